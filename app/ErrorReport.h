@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace cadv {
+
+// The general error report: an error nobody handled is shown with its type,
+// message and the call stack, and appended to the report file in the
+// suite's folder. The action that raised it stops; the program goes on.
+void reportError(const std::exception &error);
+void reportError(const QString &typeName, const QString &message);
+
+QString errorReportFile();
+
+} // namespace cadv

@@ -1,0 +1,50 @@
+#include "app/Startup.h"
+
+#include "app/ErrorReport.h"
+#include "app/Messages.h"
+#include "app/SuitePaths.h"
+#include "app/TFormCadCaps.h"
+#include "data/ConnectionSetup.h"
+#include "data/TDM.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace cadv {
+
+int runProgram(const StartupOptions &options)
+{
+    auto form = std::make_unique<TFormCadCaps>(options.configPath);
+    if (form->configMissing()) {
+        Messages::instance().show(Messages::Kind::Information, SuiteConfig::missingFileMessage());
+        return 1;
+    }
+    const QString address = form->config().centralServerAddress();
+    const QString pathFile = options.clientLibraryPathFile.isEmpty()
+                                 ? paths::inSuiteFolder(QString::fromLatin1(kClientLibraryPathFile))
+                                 : options.clientLibraryPathFile;
+
+    TDM dm;
+    try {
+        dm.prepare(address, pathFile);
+    } catch (const InputError &e) {
+        reportError(e);
+    }
+
+    TDM2 dm2;
+    try {
+        dm2.prepareAndOpen(address, pathFile);
+    } catch (const InputError &e) {
+        // The path file could not be read: the second connection keeps its
+        // design values and is not opened now.
+        reportError(e);
+    } catch (const Error &e) {
+        Messages::instance().show(Messages::Kind::Error, connectionFailureMessage(address, e.typeName(), e.message()));
+        return 1;
+    }
+
+    form->show();
+    return QApplication::exec();
+}
+
+} // namespace cadv

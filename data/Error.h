@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace cadv {
+
+// Base of every error the core raises. The message is user-facing Portuguese
+// text; typeName() is what the error reports show after "Classe: ".
+class Error : public std::exception {
+public:
+    explicit Error(QString message);
+    const QString &message() const { return m_message; }
+    virtual QString typeName() const { return QStringLiteral("Error"); }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
+
+// Text that cannot be stored: a character outside Windows-1252, or longer
+// than the column that would receive it.
+class BadTextError : public Error {
+public:
+    using Error::Error;
+    QString typeName() const override { return QStringLiteral("BadTextError"); }
+};
+
+// A file that exists but cannot be opened or read.
+class InputError : public Error {
+public:
+    using Error::Error;
+    QString typeName() const override { return QStringLiteral("InputError"); }
+};
+
+// A text that should hold a whole number and does not.
+class ConvertError : public Error {
+public:
+    using Error::Error;
+    QString typeName() const override { return QStringLiteral("ConvertError"); }
+};
+
+} // namespace cadv

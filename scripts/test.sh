@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test (core, GUI offscreen,
+# and end-to-end through a private Firebird server that CTest starts on
+# 127.0.0.1:3051 and stops again). Run as root on Debian 12.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+bash "$ROOT/scripts/install-packages.sh"
+BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build.sh"
+# Embedded engine runs need the lock folder; the demo server shares it.
+mkdir -p /tmp/firebird
+cd "$BUILD_DIR"
+ctest --output-on-failure --timeout 900 "$@"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/DatabaseCreator.h"
+#include "data/Firebird.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace cadv::test {
+
+std::shared_ptr<fb::Client> client();
+
+// The private test server, "127.0.0.1/PORT".
+QString serverAddress();
+
+// A central database of its own in a temporary folder, created with the
+// full schema through the embedded engine (or through `server` when given).
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(DemoData demo = DemoData::None, const QString &server = {});
+    ~ScratchDatabase();
+
+    const QString &path() const { return m_path; }        // as given to the client
+    const QString &folder() const { return m_folderPath; }
+    fb::Attachment &attachment() { return *m_att; }
+    // Closes the creator's attachment, e.g. before another engine opens it.
+    void detach() { m_att.reset(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folderPath;
+    QString m_path;
+    std::unique_ptr<fb::Attachment> m_att;
+};
+
+// First column of the first row, as text ("" when no row or NULL).
+QString scalar(fb::Attachment &att, const QString &sql, const std::vector<Value> &params = {});
+
+} // namespace cadv::test
