@@ -64,6 +64,10 @@ public:
     QStringList describeSetValues() const;
 
 private:
+    // `fileName` names the file in conversion messages, `where` in I/O ones.
+    std::optional<ReadError> readLines(QIODevice &device, const QString &fileName, const QString &where);
+    std::optional<ReadError> takeLine(const QByteArray &line, qint64 lineNumber, const QString &fileName);
+
     std::array<QString, LabelCount> m_values;
     std::array<bool, LabelCount> m_set{};
     qint32 m_screenColour;

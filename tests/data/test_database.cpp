@@ -42,12 +42,17 @@ TEST(Database, BadTextIsRefusedBeforeAnythingIsSent)
     test::ScratchDatabase db;
     auto &att = db.attachment();
     const QString insert = QStringLiteral("insert into UNIDADES (UNIDADE) values (?)");
-    try {
-        att.executeCommitted(insert, {QStringLiteral("litro")});
-        FAIL() << "five characters went into a four-character column";
-    } catch (const BadTextError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("UNIDADE"))) << e.message().toStdString();
+    {
+        auto tr = att.startTransaction();
+        fb::Statement stmt(*tr, insert);
+        try {
+            stmt.bind(0, QStringLiteral("litro"), QStringLiteral("UNIDADE"));
+            FAIL() << "five characters went into a four-character column";
+        } catch (const BadTextError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("UNIDADE"))) << e.message().toStdString();
+        }
     }
+    EXPECT_THROW(att.executeCommitted(insert, {QStringLiteral("litro")}), BadTextError);
     EXPECT_THROW(att.executeCommitted(insert, {QStringLiteral("µ€中")}), BadTextError);
     EXPECT_EQ(scalar(att, QStringLiteral("select count(*) from UNIDADES")), QStringLiteral("0"));
 }

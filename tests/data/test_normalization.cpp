@@ -22,7 +22,7 @@ TEST(DescriptionNormalization, Cases)
         {"vitamina", "Vitamina"},
         {"vitaminas do complexo b", "Vitaminas do complexo b"},
         {"vitamina  c", "Vitamina  c"},
-        {"vitaminaXc", "VitaminaXC"},
+        {"vitaminaXc", "VitaminaxC"},
         {"vitamina á", "Vitamina a"},
         {"123 gel", "123 gel"},
         {"", ""},

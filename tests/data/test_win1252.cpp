@@ -17,7 +17,7 @@ TEST(Win1252, EveryByteRoundTrips)
 
 TEST(Win1252, MapsTheHighPunctuationAndAccents)
 {
-    EXPECT_EQ(win1252::decode("\x80\x93\xC3\xE7"), QStringLiteral("€–Ãç"));
+    EXPECT_EQ(win1252::decode("\x80\x96\xC3\xE7"), QStringLiteral("€–Ãç"));
     EXPECT_EQ(win1252::tryEncode(QStringLiteral("Não ç €")).value(), QByteArray("N\xE3o \xE7 \x80"));
 }
 
