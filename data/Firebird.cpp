@@ -80,12 +80,14 @@ std::shared_ptr<Client> Client::load(const QString &libraryPath)
 {
     // Client libraries stay loaded for the whole run: the engine keeps
     // threads and plugins that must not be unloaded under it.
+    // Deliberately never destroyed: at exit the client library may already be
+    // gone, and releasing its interfaces then would crash the process.
     static QMutex mutex;
-    static std::map<QString, std::shared_ptr<Client>> loaded;
+    static auto *loaded = new std::map<QString, std::shared_ptr<Client>>;
     const QString file = libraryPath.isEmpty() ? defaultLibraryName() : libraryPath;
 
     QMutexLocker lock(&mutex);
-    if (auto it = loaded.find(file); it != loaded.end())
+    if (auto it = loaded->find(file); it != loaded->end())
         return it->second;
 
     auto p = std::make_unique<Private>();
@@ -104,7 +106,7 @@ std::shared_ptr<Client> Client::load(const QString &libraryPath)
     p->sqlcode = reinterpret_cast<ISC_LONG (*)(const ISC_STATUS *)>(p->library.resolve("isc_sqlcode"));
     p->sqlstate = reinterpret_cast<void (*)(char *, const ISC_STATUS *)>(p->library.resolve("fb_sqlstate"));
     auto client = std::make_shared<Client>(file, getMaster(), p.release());
-    loaded.emplace(file, client);
+    loaded->emplace(file, client);
     return client;
 }
 
