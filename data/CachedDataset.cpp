@@ -97,7 +97,7 @@ qint64 valueHeapBytes(const Value &v)
 CachedDataset::CachedDataset(QString name, DatabaseConnection *connection, QString sql, QStringList keyColumns,
                              RowFinding finding, QObject *parent)
     : QObject(parent), m_name(std::move(name)), m_connection(connection), m_keyColumns(std::move(keyColumns)),
-      m_finding(finding)
+      m_required(m_keyColumns), m_finding(finding)
 {
     setSql(sql);
 }
@@ -551,9 +551,7 @@ void CachedDataset::post()
 void CachedDataset::storeRow()
 {
     // The rule that rejects a row must run before anything in the cache changes.
-    QStringList required = m_keyColumns;
-    required += m_required;
-    for (const QString &column : required) {
+    for (const QString &column : m_required) {
         const int c = fieldIndex(column);
         if (c >= 0 && isBlank(m_editBuffer[static_cast<size_t>(c)]))
             throw DatasetError(QStringLiteral("Field '%1' must have a value").arg(m_columns[static_cast<size_t>(c)].name));

@@ -49,8 +49,10 @@ public:
     void setSql(const QString &sql);
     const QStringList &keyColumns() const { return m_keyColumns; }
     RowFinding rowFinding() const { return m_finding; }
-    // Columns that must hold a value when a row is stored, besides the keys.
+    // Columns that must hold a value when a row is stored; the key columns
+    // unless set otherwise.
     void setRequiredColumns(const QStringList &columns) { m_required = columns; }
+    const QStringList &requiredColumns() const { return m_required; }
     // The table the resolver writes to: the one named after "from".
     QString tableName() const;
     // Columns of the query's "order by": the cache's default order.
