@@ -1,0 +1,239 @@
+// Speed of the vehicle dataset through a real server, each figure beside a
+// baseline measured in the same run: a plain fetch of the same select into
+// raw buffers, and the same single UPDATE committed alone.
+//
+// CADV_BENCH_DATABASES holds "N=connection" pairs separated by ";", e.g.
+// "1000=127.0.0.1/3052:/tmp/b/1000.fdb;10000=...". Set up by scripts/bench.sh.
+#include "data/CachedDataset.h"
+#include "data/ConnectionSetup.h"
+#include "data/Firebird.h"
+#include "data/TDM.h"
+
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <map>
+
+using namespace cadv;
+
+namespace {
+
+std::map<int, QString> g_databases;
+
+QString databaseFor(int rows)
+{
+    return g_databases.at(rows);
+}
+
+// Fetch every row into the client's message buffer, reading blob contents too
+// (the cache holds them): the least any cache can cost.
+struct RawFetch {
+    qint64 rows = 0;
+    qint64 bytes = 0;
+};
+
+RawFetch rawFetch(fb::Attachment &att)
+{
+    using namespace Firebird;
+    RawFetch result;
+    auto tr = att.startTransaction();
+    IMaster *master = att.client().master();
+    ThrowStatusWrapper status(master->getStatus());
+    const QByteArray sql = TDM::ComponentesSql.toLatin1();
+    IStatement *stmt = att.raw()->prepare(&status, tr->raw(), 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata *meta = stmt->getOutputMetadata(&status);
+    const unsigned length = meta->getMessageLength(&status);
+    const unsigned count = meta->getCount(&status);
+    std::vector<unsigned> blobOffsets, blobNulls;
+    for (unsigned i = 0; i < count; ++i) {
+        if ((meta->getType(&status, i) & ~1u) == SQL_BLOB) {
+            blobOffsets.push_back(meta->getOffset(&status, i));
+            blobNulls.push_back(meta->getNullOffset(&status, i));
+        }
+    }
+    std::vector<unsigned char> buffer(length);
+    std::vector<char> blobBuffer(65536);
+    IResultSet *rs = stmt->openCursor(&status, tr->raw(), nullptr, nullptr, meta, 0);
+    while (rs->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
+        ++result.rows;
+        result.bytes += length;
+        for (size_t b = 0; b < blobOffsets.size(); ++b) {
+            if (*reinterpret_cast<short *>(&buffer[blobNulls[b]]))
+                continue;
+            IBlob *blob = att.raw()->openBlob(&status, tr->raw(), reinterpret_cast<ISC_QUAD *>(&buffer[blobOffsets[b]]), 0,
+                                              nullptr);
+            unsigned got = 0;
+            while (blob->getSegment(&status, static_cast<unsigned>(blobBuffer.size()), blobBuffer.data(), &got) !=
+                   IStatus::RESULT_NO_DATA)
+                result.bytes += got;
+            blob->close(&status);
+        }
+    }
+    rs->close(&status);
+    stmt->free(&status);
+    meta->release();
+    status.dispose();
+    tr->commit();
+    return result;
+}
+
+struct Fixture {
+    explicit Fixture(int rows) : dm(std::make_unique<TDM>())
+    {
+        dm->sqlcon1.setDatabase(databaseFor(rows));
+        dm->sqlcon1.open();
+    }
+    std::unique_ptr<TDM> dm;
+};
+
+void BM_BaselineFetch(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    RawFetch last;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(last = rawFetch(f.dm->sqlcon1.attachment()));
+    state.counters["rows"] = static_cast<double>(last.rows);
+    state.counters["raw_bytes_per_row"] = static_cast<double>(last.bytes) / static_cast<double>(last.rows);
+}
+
+void BM_Open(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &ds = f.dm->Componentes;
+    for (auto _ : state) {
+        ds.open();
+        state.PauseTiming();
+        ds.close();
+        state.ResumeTiming();
+    }
+    ds.open();
+    const RawFetch raw = rawFetch(f.dm->sqlcon1.attachment());
+    state.counters["rows"] = ds.recordCount();
+    state.counters["cache_bytes_per_row"] = static_cast<double>(ds.cacheBytes()) / ds.recordCount();
+    state.counters["cache_vs_raw"] = static_cast<double>(ds.cacheBytes()) / static_cast<double>(raw.bytes);
+}
+
+void BM_BaselineUpdate(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &att = f.dm->sqlcon1.attachment();
+    double v = 0;
+    for (auto _ : state)
+        att.executeCommitted(QStringLiteral("update COMPONEN set ESTOQUECRITICO = ? where CODIGO = ?"),
+                             {v += 1, QStringLiteral("000001")});
+}
+
+void BM_Save(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &ds = f.dm->Componentes;
+    ds.open();
+    ds.moveTo(ds.recordCount() / 2);
+    double v = 0;
+    for (auto _ : state) {
+        ds.edit();
+        ds.setValue(QStringLiteral("ESTOQUECRITICO"), v += 1);
+        ds.post(); // the save rule applies and refreshes
+    }
+}
+
+void BM_KeyLookup(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &ds = f.dm->Componentes;
+    ds.open();
+    std::vector<QString> keys;
+    for (int i = 0; i < 256; ++i) {
+        ds.moveTo(QRandomGenerator::global()->bounded(ds.recordCount()));
+        keys.push_back(ds.text(QStringLiteral("COMPONENTE")));
+    }
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ds.findKey({keys[i++ % keys.size()]}));
+}
+
+void BM_NearestMatch(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &ds = f.dm->Componentes;
+    ds.open();
+    const QStringList prefixes = {QStringLiteral("Gel"), QStringLiteral("Locao h"), QStringLiteral("Xarope s"),
+                                  QStringLiteral("Creme nao ionico 0123"), QStringLiteral("Zz")};
+    size_t i = 0;
+    for (auto _ : state)
+        ds.findNearest(prefixes[static_cast<qsizetype>(i++ % 5)]);
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (const auto &[rows, db] : g_databases)
+        b->Arg(rows);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// Keeps every run's time so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3; // ms unit -> seconds
+            for (const auto &[name, counter] : r.counters)
+                counters[r.benchmark_name() + "/" + name] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, double> counters;
+};
+
+} // namespace
+
+BENCHMARK(BM_BaselineFetch)->Apply(sizes);
+BENCHMARK(BM_Open)->Apply(sizes);
+BENCHMARK(BM_BaselineUpdate)->Apply(sizes);
+BENCHMARK(BM_Save)->Apply(sizes);
+BENCHMARK(BM_KeyLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestMatch)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString spec = qEnvironmentVariable("CADV_BENCH_DATABASES");
+    for (const QString &pair : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        g_databases[pair.left(eq).toInt()] = pair.mid(eq + 1);
+    }
+    if (g_databases.empty()) {
+        std::fprintf(stderr, "CADV_BENCH_DATABASES não definido: use scripts/bench.sh\n");
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    auto t = [&](const char *name, int rows) {
+        const auto it = reporter.times.find(std::string(name) + "/" + std::to_string(rows));
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    std::printf("\nRatios (same run)\n%8s %14s %26s %14s %14s %12s\n", "rows", "open/fetch", "save/(update+fetch)",
+                "lookup ms", "nearest ms", "cache/raw");
+    for (const auto &[rows, db] : g_databases) {
+        const double fetch = t("BM_BaselineFetch", rows);
+        const double update = t("BM_BaselineUpdate", rows);
+        const double open = t("BM_Open", rows);
+        const double save = t("BM_Save", rows);
+        // Lookups are registered in microseconds: their adjusted time is in that unit.
+        const double lookupMs = t("BM_KeyLookup", rows);
+        const double nearestMs = t("BM_NearestMatch", rows);
+        const double memory = reporter.counters["BM_Open/" + std::to_string(rows) + "/cache_vs_raw"];
+        std::printf("%8d %14.2f %26.2f %14.4f %14.4f %12.2f\n", rows, fetch > 0 ? open / fetch : 0.0,
+                    (fetch + update) > 0 ? save / (fetch + update) : 0.0, lookupMs, nearestMs, memory);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Benchmarks the vehicle dataset through a private Firebird server on
+# 127.0.0.1:3052 with 1,000, 10,000 and 50,000 vehicles (a tenth with a
+# technical sheet), then prints each figure as a ratio to its baseline.
+# Extra arguments go to the benchmark program (e.g. --benchmark_filter=Open).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+SIZES="${BENCH_SIZES:-1000 10000 50000}"
+bash "$ROOT/scripts/install-packages.sh"
+BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build.sh"
+
+SERVER_DIR="$BUILD_DIR/bench-server"
+DATA_DIR="$BUILD_DIR/bench-data"
+mkdir -p "$DATA_DIR"
+bash "$ROOT/scripts/test-server.sh" start "$SERVER_DIR" 3052
+trap 'bash "$ROOT/scripts/test-server.sh" stop "$SERVER_DIR"' EXIT
+
+spec=""
+for n in $SIZES; do
+  db="127.0.0.1/3052:$DATA_DIR/vehicles-$n.fdb"
+  if [ ! -f "$DATA_DIR/vehicles-$n.fdb" ]; then
+    echo "bench: creating $n vehicles"
+    "$BUILD_DIR/cadveiculos-admin" create-db "$db" --no-manual --vehicles "$n" --components $((n / 5))
+  fi
+  spec="$spec$n=$db;"
+done
+CADV_BENCH_DATABASES="$spec" "$BUILD_DIR/bench/cadbench" --benchmark_min_time=0.5 "$@"
