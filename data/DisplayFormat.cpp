@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace cadv {
@@ -237,6 +238,55 @@ QString plainDouble(double v)
     return out.left(e) + QLatin1Char('E') + expSign + expDigits;
 }
 
+// A number as typed, before it becomes a value.
+struct Typed {
+    bool negative = false;
+    std::string whole; // grouping dots removed
+    std::string frac;
+    std::optional<int> exponent;
+};
+
+std::optional<Typed> scan(const QString &typed, Grouping grouping)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^([+-]?)([0-9][0-9.]*)?(?:,([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?$"));
+    static const QRegularExpression groups(QStringLiteral("^[0-9]{1,3}(?:\\.[0-9]{3})+$"));
+
+    const QRegularExpressionMatch m = number.match(typed.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString whole = m.captured(2);
+    const QString frac = m.captured(3);
+    if (whole.isEmpty() && frac.isEmpty())
+        return std::nullopt;
+    if (whole.contains(QLatin1Char('.'))) {
+        if (grouping == Grouping::Refused || !groups.match(whole).hasMatch())
+            return std::nullopt;
+        whole.remove(QLatin1Char('.'));
+    }
+    Typed t;
+    t.negative = m.captured(1) == QLatin1String("-");
+    t.whole = whole.toStdString();
+    t.frac = frac.toStdString();
+    if (m.hasCaptured(4))
+        t.exponent = m.captured(4).toInt();
+    return t;
+}
+
+std::optional<double> nearestDouble(const Typed &t)
+{
+    std::string text = t.whole.empty() ? std::string("0") : t.whole;
+    if (!t.frac.empty())
+        text += '.' + t.frac;
+    if (t.exponent)
+        text += 'e' + std::to_string(*t.exponent);
+    double value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return t.negative ? -value : value;
+}
+
 } // namespace
 
 QString formatNumber(const Value &v, const QString &pattern)
@@ -299,42 +349,66 @@ QString editText(const Value &v)
 
 std::optional<Value> parseNumber(const QString &typed, Grouping grouping)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^([+-]?)([0-9][0-9.]*)?(?:,([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?$"));
-    static const QRegularExpression groups(QStringLiteral("^[0-9]{1,3}(?:\\.[0-9]{3})+$"));
-
-    const QRegularExpressionMatch m = number.match(typed.trimmed());
-    if (!m.hasMatch())
+    const std::optional<Typed> t = scan(typed, grouping);
+    if (!t)
         return std::nullopt;
-    QString whole = m.captured(2);
-    const QString frac = m.captured(3);
-    if (whole.isEmpty() && frac.isEmpty())
-        return std::nullopt;
-    if (whole.contains(QLatin1Char('.'))) {
-        if (grouping == Grouping::Refused || !groups.match(whole).hasMatch())
-            return std::nullopt;
-        whole.remove(QLatin1Char('.'));
-    }
-    const bool negative = m.captured(1) == QLatin1String("-");
-
-    std::string digits = (whole + frac).toStdString();
+    std::string digits = t->whole + t->frac;
     trimLeadingZeros(digits);
-    if (!m.hasCaptured(4) && digits.size() <= 18 && frac.size() <= 18) {
+    if (!t->exponent && digits.size() <= 18 && t->frac.size() <= 18) {
         const qint64 units = digits.empty() ? 0 : std::stoll(digits);
-        return Value(Decimal{negative ? -units : units, static_cast<int>(frac.size())});
+        return Value(Decimal{t->negative ? -units : units, static_cast<int>(t->frac.size())});
     }
 
     // Too many digits for an exact Decimal, or an exponent: the nearest double.
-    std::string text = (whole.isEmpty() ? QStringLiteral("0") : whole).toStdString();
-    if (!frac.isEmpty())
-        text += '.' + frac.toStdString();
-    if (m.hasCaptured(4))
-        text += 'e' + m.captured(4).toStdString();
-    double value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
+    const std::optional<double> d = nearestDouble(*t);
+    if (!d)
         return std::nullopt;
-    return Value(negative ? -value : value);
+    return Value(*d);
+}
+
+std::optional<double> parseDouble(const QString &typed, Grouping grouping)
+{
+    const std::optional<Typed> t = scan(typed, grouping);
+    if (!t)
+        return std::nullopt;
+    return nearestDouble(*t);
+}
+
+std::optional<Decimal> parseDecimal(const QString &typed, int scale, Grouping grouping)
+{
+    std::optional<Typed> t = scan(typed, grouping);
+    if (!t || scale < 0)
+        return std::nullopt;
+    Digits d{t->negative, t->whole, t->frac};
+    if (t->exponent) {
+        // Moving the point is exact; anything that far out overflows below.
+        if (std::abs(*t->exponent) > 40)
+            return std::nullopt;
+        const int e = *t->exponent;
+        if (e > 0) {
+            const auto n = static_cast<size_t>(e);
+            if (d.frac.size() < n)
+                d.frac.append(n - d.frac.size(), '0');
+            d.whole += d.frac.substr(0, n);
+            d.frac.erase(0, n);
+        } else if (e < 0) {
+            const auto n = static_cast<size_t>(-e);
+            if (d.whole.size() < n)
+                d.whole.insert(0, n - d.whole.size(), '0');
+            d.frac.insert(0, d.whole.substr(d.whole.size() - n));
+            d.whole.erase(d.whole.size() - n);
+        }
+        trimLeadingZeros(d.whole);
+    }
+    roundTo(d, scale);
+    d.frac.append(static_cast<size_t>(scale) - d.frac.size(), '0');
+    std::string digits = d.whole + d.frac;
+    trimLeadingZeros(digits);
+    static const std::string max = std::to_string(std::numeric_limits<qint64>::max());
+    if (digits.size() > max.size() || (digits.size() == max.size() && digits > max))
+        return std::nullopt;
+    const qint64 units = digits.empty() ? 0 : std::stoll(digits);
+    return Decimal{d.negative ? -units : units, scale};
 }
 
 std::optional<QDateTime> parseDateTime(const QString &typed)

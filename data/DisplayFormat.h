@@ -47,6 +47,16 @@ enum class Grouping {
 // when the digits do not fit one. nullopt for anything else, blank included.
 std::optional<Value> parseNumber(const QString &typed, Grouping grouping = Grouping::Allowed);
 
+// A number typed by the user, read as parseNumber() reads it, as the nearest
+// double. nullopt for bad text and beyond the range of a double.
+std::optional<double> parseDouble(const QString &typed, Grouping grouping = Grouping::Allowed);
+
+// A number typed by the user, read as parseNumber() reads it, for a column
+// that keeps `scale` decimals: extra decimals are rounded half away from
+// zero, as the column would round them. nullopt for bad text and for a value
+// beyond a 64-bit scaled integer.
+std::optional<Decimal> parseDecimal(const QString &typed, int scale, Grouping grouping = Grouping::Allowed);
+
 // A date typed by the user: "d/M/yyyy" or "d/M/yy" (a two-digit year is the
 // one ending in those digits that lies within fifty years of the current
 // year), optionally followed by "H:mm" or "H:mm:ss". nullopt when it is not a

@@ -1,5 +1,7 @@
 #include "data/Value.h"
 
+#include "data/Error.h"
+
 #include <cmath>
 #include <limits>
 
@@ -20,6 +22,9 @@ qint64 pow10(int n)
 Decimal Decimal::fromDouble(double d, int scale)
 {
     const double scaled = std::round(d * static_cast<double>(pow10(scale)));
+    // Outside this range the conversion to a 64-bit integer is undefined.
+    if (!(std::fabs(scaled) < 9.2e18))
+        throw ConvertError(QStringLiteral("O valor %1 está fora do limite que o campo aceita.").arg(d, 0, 'g', 17));
     return {static_cast<qint64>(scaled), scale};
 }
 
@@ -64,8 +69,12 @@ Decimal Decimal::rescaled(int newScale) const
 {
     if (newScale == scale)
         return *this;
-    if (newScale > scale)
-        return {units * pow10(newScale - scale), newScale};
+    if (newScale > scale) {
+        qint64 out = 0;
+        if (__builtin_mul_overflow(units, pow10(newScale - scale), &out))
+            throw ConvertError(QStringLiteral("O valor %1 está fora do limite que o campo aceita.").arg(toString()));
+        return {out, newScale};
+    }
     const qint64 div = pow10(scale - newScale);
     qint64 q = units / div;
     const qint64 r = units % div;
