@@ -104,11 +104,12 @@ CachedDataset::CachedDataset(QString name, DatabaseConnection *connection, QStri
 
 CachedDataset::~CachedDataset() = default;
 
-void CachedDataset::setSql(const QString &sql)
+void CachedDataset::setSql(const QString &sql, std::vector<Value> params)
 {
     if (m_state != DatasetState::Closed)
         throw DatasetError(QStringLiteral("Cannot change the query of an open dataset"));
     m_sql = sql;
+    m_params = std::move(params);
     m_orderColumns.clear();
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\s+(.+)$"),
                                             QRegularExpression::CaseInsensitiveOption |
@@ -250,6 +251,7 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
     auto tr = att.startTransaction();
     {
         fb::Statement stmt(*tr, m_sql);
+        stmt.bindAll(m_params);
         m_columns = stmt.outputs();
         const size_t n = m_columns.size();
         auto rs = stmt.open();
@@ -299,6 +301,7 @@ void CachedDataset::close()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_deleted.clear();
+    m_applyStatements.clear();
     m_editBuffer.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -658,6 +661,11 @@ void CachedDataset::remove()
         afterScroll(*this);
 }
 
+void CachedDataset::addApplyStatement(const QString &sql, std::vector<Value> params)
+{
+    m_applyStatements.emplace_back(sql, std::move(params));
+}
+
 int CachedDataset::pendingChanges() const
 {
     int n = static_cast<int>(m_deleted.size());
@@ -716,6 +724,13 @@ int CachedDataset::applyUpdates(int maxErrors)
     // An error here (connection lost, no transaction) leaves the log as it was.
     auto &att = m_connection->attachment();
     auto tr = att.startTransaction();
+    // A statement queued with the changes failing stops the apply: none of it
+    // may stay on the server, and the error goes to the action.
+    for (const auto &[sql, params] : m_applyStatements) {
+        fb::Statement stmt(*tr, sql);
+        stmt.bindAll(params);
+        stmt.execute();
+    }
     int rejected = 0;
     std::vector<const Change *> accepted;
     for (const Change &change : changes) {
@@ -790,6 +805,7 @@ int CachedDataset::applyUpdates(int maxErrors)
         accepted.push_back(&change);
     }
     tr->commit();
+    m_applyStatements.clear();
 
     std::vector<int> goneDeletes;
     for (const Change *c : accepted) {

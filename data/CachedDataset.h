@@ -45,8 +45,9 @@ public:
     const QString &name() const { return m_name; }
     DatabaseConnection *connection() const { return m_connection; }
     const QString &sql() const { return m_sql; }
-    // Only while closed.
-    void setSql(const QString &sql);
+    // Only while closed. Values of the query's "?" marks go in `params`.
+    void setSql(const QString &sql, std::vector<Value> params = {});
+    const std::vector<Value> &params() const { return m_params; }
     const QStringList &keyColumns() const { return m_keyColumns; }
     RowFinding rowFinding() const { return m_finding; }
     // Columns that must hold a value when a row is stored; the key columns
@@ -106,6 +107,11 @@ public:
     int applyUpdates(int maxErrors);
     void refresh();
     int pendingChanges() const;
+    // A statement sent first, in the same transaction, by the next apply that
+    // has changes to send; it stays queued until an apply commits, so that it
+    // stands or falls with those changes.
+    void addApplyStatement(const QString &sql, std::vector<Value> params);
+    int queuedStatements() const { return static_cast<int>(m_applyStatements.size()); }
     // Messages of the changes the last apply rejected.
     const QStringList &lastApplyErrors() const { return m_lastApplyErrors; }
 
@@ -162,6 +168,8 @@ private:
     QString m_name;
     DatabaseConnection *m_connection;
     QString m_sql;
+    std::vector<Value> m_params;
+    std::vector<std::pair<QString, std::vector<Value>>> m_applyStatements;
     QStringList m_keyColumns;
     QStringList m_required;
     RowFinding m_finding;
