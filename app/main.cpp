@@ -1,9 +1,8 @@
+#include "app/CadApplication.h"
 #include "app/Startup.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    cadv::CadApplication app(argc, argv);
     return cadv::runProgram();
 }
