@@ -7,7 +7,5 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 bash "$ROOT/scripts/install-packages.sh"
 BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build.sh"
-# Embedded engine runs need the lock folder; the demo server shares it.
-mkdir -p /tmp/firebird
 cd "$BUILD_DIR"
 ctest --output-on-failure --timeout 900 "$@"
