@@ -43,6 +43,10 @@ int runProgram(const StartupOptions &options)
         return 1;
     }
 
+    form->attach(&dm, &dm2);
+    // Until the login screen exists, activation lets the user in directly.
+    TFormCadCaps *window = form.get();
+    window->loginStep = [window] { window->enterWorkingState(); };
     form->show();
     return QApplication::exec();
 }

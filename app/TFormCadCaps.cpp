@@ -1,12 +1,24 @@
 #include "app/TFormCadCaps.h"
 
+#include "data/CachedDataset.h"
+#include "app/DBComboBox.h"
+#include "app/DBEdit.h"
+#include "app/DBNavigator.h"
 #include "app/ErrorReport.h"
+#include "app/Messages.h"
+#include "app/SubPanel.h"
 #include "app/SuitePaths.h"
+#include "data/TDM.h"
+#include "login/PainelLogin.h"
+#include "registry/PainelComponentes.h"
 
 #include <QApplication>
-#include <QFrame>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QShortcut>
+#include <QTimer>
 
 namespace cadv {
 
@@ -33,32 +45,264 @@ QColor colourFromValue(qint32 value)
     return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu), static_cast<int>((v >> 16) & 0xFFu));
 }
 
+namespace {
+
+void paint(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// The panels that the record panel hides until their screens open them.
+const struct {
+    const char *name;
+    const char *title;
+} kSubPanels[] = {
+    {"pnlTabelaComp", "Tabela de Veículos"},
+    {"PainelDCB", "Descrição Padrão e Código DCB"},
+    {"Panel9", ""},
+    {"PainelPesqComp", "Opções mais próximas"},
+    {"PainelPesqSino", "Sinônimos mais próximos"},
+    {"PainelSinonimos", "Sinônimos"},
+    {"PainelIncompat", "Substâncias Incompatíveis"},
+    {"PainelOpCompIncom", "Opções mais próximas"},
+    {"PainelItens", "Itens Associados"},
+    {"PainelOpCompItens", "Opções mais próximas"},
+    {"PainelFichaTecnica", "Ficha Técnica"},
+    {"PainelEspecificacoes", "Especificações para Controle de Qualidade"},
+    {"pnl_UltimaCompra", "Ultimas Compras"},
+};
+
+} // namespace
+
 TFormCadCaps::TFormCadCaps(const QString &configPath, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFormCadCaps"));
     setWindowTitle(initialCaption());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colourFromValue(SuiteConfig::ButtonFace));
-    setPalette(pal);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    setFont(f);
+    paint(this, colourFromValue(SuiteConfig::ButtonFace));
     resize(800, 600);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("PainelComponentes"));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->hide();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
-    PainelComponentes = panel;
 
     const QString path = configPath.isEmpty() ? paths::programDirectory() + SuiteConfig::fileName() : configPath;
     std::optional<SuiteConfig::ReadError> error;
     m_configMissing = m_config.readFile(path, &error) == SuiteConfig::FileStatus::Missing;
     if (error)
         reportError(error->typeName, error->message);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(3000);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(2000);
+
+    // Esc presses the cancel button, unless the focused control takes Esc itself.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
+            m_cancelButton->click();
+    });
+}
+
+TFormCadCaps::~TFormCadCaps() = default;
+
+void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
+{
+    m_dm = dm;
+    m_dm2 = dm2;
+    PainelComponentes_ = new PainelComponentes(&dm->Componentes, this);
+    PainelComponentes_->setGeometry(rect());
+    PainelComponentes_->hide();
+    for (const auto &p : kSubPanels) {
+        auto *panel = new SubPanel(QString::fromLatin1(p.name), QString::fromUtf8(p.title), PainelComponentes_);
+        panel->hide();
+    }
+    auto *search = new QLineEdit(subPanel(QStringLiteral("Panel9"))->body());
+    search->setObjectName(QStringLiteral("NomeComponente"));
+
+    PainelLogin_ = new PainelLogin(this);
+    PainelLogin_->hide();
+    connect(PainelLogin_->BotCancSenha, &QPushButton::clicked, this, [this] {
+        PainelLogin_->hide();
+        close();
+    });
+
+    connect(PainelComponentes_->BotFecharComp, &QPushButton::clicked, this, &QWidget::close);
+    m_cancelButton = PainelComponentes_->BotFecharComp;
+
+    m_rules = std::make_unique<VehicleRules>(*dm, this);
+
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // Tests written by the QC program appear; a closed list is no error here.
+        try {
+            m_dm->Ensaios.refresh();
+        } catch (...) {
+        }
+    });
+    connect(Timer3, &QTimer::timeout, this, [this] {
+        if (SubPanel *qc = subPanel(QStringLiteral("PainelEspecificacoes")))
+            paint(qc, QColor(255, 251, 240));
+    });
+    Timer1->start();
+    Timer3->start();
+}
+
+SubPanel *TFormCadCaps::subPanel(const QString &name) const
+{
+    return PainelComponentes_ ? PainelComponentes_->findChild<SubPanel *>(name) : nullptr;
+}
+
+// ---------------------------------------------------------------- switches
+
+void TFormCadCaps::mainButtonLock()
+{
+    for (QPushButton *b : PainelComponentes_->mainButtons())
+        b->setEnabled(false);
+}
+
+void TFormCadCaps::mainButtonUnlock()
+{
+    for (QPushButton *b : PainelComponentes_->mainButtons())
+        b->setEnabled(true);
+}
+
+QList<QWidget *> TFormCadCaps::recordFieldControls() const
+{
+    QList<QWidget *> fields = PainelComponentes_->recordFields();
+    // The search text sits between the units and the correction factor.
+    fields.insert(10, PainelComponentes_->findChild<QLineEdit *>(QStringLiteral("NomeComponente")));
+    return fields;
+}
+
+void TFormCadCaps::recordFieldLock()
+{
+    const QList<QWidget *> fields = recordFieldControls();
+    fields.first()->setEnabled(true);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        fields[i]->setEnabled(false);
+    PainelComponentes_->botsinonimos->setEnabled(true);
+}
+
+void TFormCadCaps::recordFieldUnlock()
+{
+    for (QWidget *w : recordFieldControls())
+        w->setEnabled(true);
+    PainelComponentes_->botsinonimos->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- vehicle screen
+
+bool TFormCadCaps::recordPanelVisible() const
+{
+    return PainelComponentes_ && PainelComponentes_->isVisible();
+}
+
+void TFormCadCaps::prepareDescriptionForInsert()
+{
+    DBEdit *d = PainelComponentes_->DBEdit1;
+    if (d->isEnabled() && d->isVisible()) {
+        d->setFocus();
+        d->setReadOnlyField(false);
+    }
+}
+
+void TFormCadCaps::prepareDescriptionForEdit()
+{
+    DBEdit *d = PainelComponentes_->DBEdit1;
+    if (d->isEnabled() && d->isVisible()) {
+        d->setReadOnlyField(false);
+        d->setFocus();
+    }
+}
+
+void TFormCadCaps::focusDescription()
+{
+    DBEdit *d = PainelComponentes_->DBEdit1;
+    if (d->isEnabled() && d->isVisible())
+        d->setFocus();
+}
+
+void TFormCadCaps::showMessage(const QString &text)
+{
+    Messages::instance().show(Messages::Kind::Information, text);
+}
+
+// ---------------------------------------------------------------- activation and closing
+
+bool TFormCadCaps::event(QEvent *e)
+{
+    const bool result = QWidget::event(e);
+    // Modal boxes and dialogs give the focus back without a new activation:
+    // the steps run when the window first receives it.
+    if (e->type() == QEvent::WindowActivate && !m_activated && m_dm) {
+        m_activated = true;
+        runActivationSteps();
+    }
+    return result;
+}
+
+void TFormCadCaps::runActivationSteps()
+{
+    ++m_activations;
+    try {
+        m_dm->Componentes.open();
+        const QColor colour = colourFromValue(screenColour());
+        paint(PainelComponentes_, colour);
+        paint(this, colour);
+        PainelComponentes_->show();
+        recordFieldLock();
+        DBComboBox *units = PainelComponentes_->DBCBUnid;
+        DBComboBox *saleUnits = PainelComponentes_->DBCBUnidVenda;
+        units->setItems({});
+        saleUnits->setItems({});
+        QStringList list;
+        m_dm->Unidades.open();
+        m_dm->Unidades.first();
+        for (int i = 0; i < m_dm->Unidades.recordCount(); ++i)
+            list << valueToString(m_dm->Unidades.valueAt(i, 0));
+        m_dm->Unidades.close();
+        units->setItems(list);
+        saleUnits->setItems(list);
+        mainButtonLock();
+        if (loginStep)
+            loginStep();
+    } catch (const std::exception &e) {
+        // The window stays as far as the steps got.
+        m_activated = false;
+        reportError(e);
+    }
+}
+
+void TFormCadCaps::enterWorkingState()
+{
+    PainelComponentes_->show();
+    PainelLogin_->hide();
+    m_cancelButton = PainelComponentes_->BotFecharComp;
+    PainelComponentes_->DBNavigator1->setEnabled(true);
+    PainelComponentes_->DBEdit1->setEnabled(true);
+    PainelComponentes_->DBEdit1->setFocus();
+    mainButtonUnlock();
+}
+
+void TFormCadCaps::closeEvent(QCloseEvent *event)
+{
+    if (m_dm) {
+        // The vehicles' before-close rule stores what is pending first.
+        try {
+            m_dm->Componentes.close();
+            m_dm2->DCB.close();
+            m_dm2->CotDolar.close();
+        } catch (const std::exception &e) {
+            reportError(e);
+        }
+    }
+    event->accept();
 }
 
 } // namespace cadv

@@ -35,7 +35,18 @@ struct RawFetch {
     qint64 bytes = 0;
 };
 
+RawFetch rawFetchUnguarded(fb::Attachment &att);
+
 RawFetch rawFetch(fb::Attachment &att)
+{
+    try {
+        return rawFetchUnguarded(att);
+    } catch (const Firebird::FbException &e) {
+        att.client().raise(e.getStatus()); // turns it into a readable error
+    }
+}
+
+RawFetch rawFetchUnguarded(fb::Attachment &att)
 {
     using namespace Firebird;
     RawFetch result;
@@ -55,7 +66,7 @@ RawFetch rawFetch(fb::Attachment &att)
         }
     }
     std::vector<unsigned char> buffer(length);
-    std::vector<char> blobBuffer(65536);
+    std::vector<char> blobBuffer(32768); // segments travel with a 16-bit length
     IResultSet *rs = stmt->openCursor(&status, tr->raw(), nullptr, nullptr, meta, 0);
     while (rs->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
         ++result.rows;
@@ -181,7 +192,7 @@ public:
     {
         for (const Run &r : runs) {
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3; // ms unit -> seconds
+                times[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the run's own unit
             for (const auto &[name, counter] : r.counters)
                 counters[r.benchmark_name() + "/" + name] = counter.value;
         }
@@ -193,12 +204,6 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_BaselineFetch)->Apply(sizes);
-BENCHMARK(BM_Open)->Apply(sizes);
-BENCHMARK(BM_BaselineUpdate)->Apply(sizes);
-BENCHMARK(BM_Save)->Apply(sizes);
-BENCHMARK(BM_KeyLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NearestMatch)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
@@ -212,6 +217,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "CADV_BENCH_DATABASES não definido: use scripts/bench.sh\n");
         return 2;
     }
+    // Registered here: the sizes are known only once the databases are.
+    benchmark::RegisterBenchmark("BM_BaselineFetch", BM_BaselineFetch)->Apply(sizes);
+    benchmark::RegisterBenchmark("BM_Open", BM_Open)->Apply(sizes);
+    benchmark::RegisterBenchmark("BM_BaselineUpdate", BM_BaselineUpdate)->Apply(sizes);
+    benchmark::RegisterBenchmark("BM_Save", BM_Save)->Apply(sizes);
+    benchmark::RegisterBenchmark("BM_KeyLookup", BM_KeyLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_NearestMatch", BM_NearestMatch)->Apply(sizes)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -227,9 +239,9 @@ int main(int argc, char **argv)
         const double update = t("BM_BaselineUpdate", rows);
         const double open = t("BM_Open", rows);
         const double save = t("BM_Save", rows);
-        // Lookups are registered in microseconds: their adjusted time is in that unit.
-        const double lookupMs = t("BM_KeyLookup", rows);
-        const double nearestMs = t("BM_NearestMatch", rows);
+        // Lookups run in microseconds, the rest in milliseconds.
+        const double lookupMs = t("BM_KeyLookup", rows) / 1e3;
+        const double nearestMs = t("BM_NearestMatch", rows) / 1e3;
         const double memory = reporter.counters["BM_Open/" + std::to_string(rows) + "/cache_vs_raw"];
         std::printf("%8d %14.2f %26.2f %14.4f %14.4f %12.2f\n", rows, fetch > 0 ? open / fetch : 0.0,
                     (fetch + update) > 0 ? save / (fetch + update) : 0.0, lookupMs, nearestMs, memory);

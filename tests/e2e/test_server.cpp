@@ -77,3 +77,24 @@ TEST(Server, AdminToolCreatesAndAddsUsersThroughTheServer)
     EXPECT_TRUE(rights::holds(access, rights::TakeOver, QStringLiteral("GERENTE")));
     EXPECT_FALSE(rights::holds(access, rights::Financial, QStringLiteral("GERENTE")));
 }
+
+TEST(Server, VehicleDatasetOpensAndSavesThroughTheServer)
+{
+    test::ScratchDatabase db(DemoData::Demo, test::serverAddress());
+    TDM dm;
+    dm.sqlcon1.setDatabase(db.path());
+    auto &v = dm.Componentes;
+    v.open();
+    EXPECT_GE(v.recordCount(), 35);
+    int sheets = 0;
+    for (int i = 0; i < v.recordCount(); ++i)
+        sheets += valueToString(v.valueAt(i, v.fieldIndex(QStringLiteral("FICHATECNICA")))).isEmpty() ? 0 : 1;
+    EXPECT_GT(sheets, 0);
+    v.edit();
+    v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Creme d'agua de rosas"));
+    v.post();
+    EXPECT_EQ(v.pendingChanges(), 0);
+    EXPECT_EQ(test::scalar(db.attachment(), QStringLiteral("select count(*) from COMPONEN where COMPONENTE = ?"),
+                           {QStringLiteral("Creme d'agua de rosas")}),
+              QStringLiteral("1"));
+}

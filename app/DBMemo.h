@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <functional>
+
+class QKeyEvent;
+
+namespace cadv {
+
+class CachedDataset;
+class DBFieldLink;
+
+// A multi-line text bound to a text or text BLOB column of a cached
+// dataset's current row, with the writing rules of DBEdit. The row keeps
+// its lines ended by CR LF, as the suite's other programs write them. Esc
+// belongs to the memo: it drops what was typed and not yet written.
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using KeyHandler = std::function<bool(QKeyEvent *)>;
+
+    explicit DBMemo(QWidget *parent = nullptr);
+
+    void bind(CachedDataset *dataset, const QString &field);
+    CachedDataset *dataset() const;
+    const QString &field() const;
+    void setFieldLabel(const QString &label);
+
+    void setReadOnlyField(bool readOnly);
+    bool isReadOnlyField() const;
+    bool modified() const;
+    void setEditedText(const QString &text);
+    void reload();
+
+    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+
+Q_SIGNALS:
+    void entered();
+    void exited();
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    DBFieldLink *m_link;
+    KeyHandler m_keyHandler;
+};
+
+} // namespace cadv

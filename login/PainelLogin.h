@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/SubPanel.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace cadv {
+
+// The login panel: user name and password, "OK" and "Cancela".
+class PainelLogin : public SubPanel {
+    Q_OBJECT
+public:
+    explicit PainelLogin(QWidget *parent);
+
+    QLineEdit *EditNome = nullptr;
+    QLineEdit *EditSenhaU = nullptr;
+    QPushButton *BotOkSenha = nullptr;
+    QPushButton *BotCancSenha = nullptr;
+};
+
+} // namespace cadv

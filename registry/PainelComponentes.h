@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+#include <QStringList>
+
+class QPushButton;
+class QLabel;
+
+namespace cadv {
+
+class CachedDataset;
+class DBEdit;
+class DBComboBox;
+class DBNavigator;
+
+// The record panel: the current vehicle field by field, the record
+// navigator and the buttons that open the other panels. It fills the main
+// window; its controls sit at fixed positions, in a fixed tab order.
+class PainelComponentes : public QFrame {
+    Q_OBJECT
+public:
+    PainelComponentes(CachedDataset *vehicles, QWidget *parent);
+
+    DBNavigator *DBNavigator1 = nullptr;
+    DBEdit *DBEdit1 = nullptr;  // COMPONENTE
+    DBEdit *DBEdit50 = nullptr; // CODIGO
+    DBEdit *DBEdit2 = nullptr;  // CUSTOUNITR
+    DBEdit *DBEdit5 = nullptr;  // MULTIPLICADOR
+    DBComboBox *DBCBUnid = nullptr;
+    DBComboBox *DBCBUnidVenda = nullptr;
+    DBEdit *DBEdit6 = nullptr;  // DIVISORUNID
+    DBEdit *DBEdit25 = nullptr; // ESTOQUECRITICO
+    DBEdit *DBEdit90 = nullptr; // ESTOQUEMAXIMO
+    DBEdit *DBEdit9 = nullptr;  // FATORCORRECAO
+    DBEdit *DBDensidade = nullptr;
+    DBEdit *DBEdit16 = nullptr; // CUSTOFIXO
+    DBComboBox *DBComboBox2 = nullptr; // USAR_FORMPRECO
+    DBEdit *DBEdit8 = nullptr;  // PRECOR
+    QPushButton *BotFecharComp = nullptr;
+    QPushButton *botgradecomp = nullptr;
+    QPushButton *BotPesqcomp = nullptr;
+    QPushButton *botsinonimos = nullptr;
+    QPushButton *BotIncompat = nullptr;
+    QPushButton *BotItens = nullptr;
+    QPushButton *BotFichaTec = nullptr;
+    QPushButton *BitBtn6 = nullptr;
+    QPushButton *BitBtnUltimaCompra = nullptr;
+    QLabel *descriptionLabel = nullptr;
+
+    // Field controls in tab order, as the record-field lock switches them.
+    QList<QWidget *> recordFields() const;
+    // The action buttons the main-button lock switches, in its order.
+    QList<QPushButton *> mainButtons() const;
+    // The fields whose Enter key moves on, in tab order.
+    QList<QWidget *> tabOrder() const { return m_tabOrder; }
+
+private:
+    QList<QWidget *> m_tabOrder;
+};
+
+} // namespace cadv
