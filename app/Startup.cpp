@@ -6,6 +6,7 @@
 #include "app/TFormCadCaps.h"
 #include "data/ConnectionSetup.h"
 #include "data/TDM.h"
+#include "manual/TForm2.h"
 
 #include <QApplication>
 #include <memory>
@@ -30,6 +31,8 @@ int runProgram(const StartupOptions &options)
     } catch (const InputError &e) {
         reportError(e);
     }
+
+    TForm2 hiddenManual;
 
     TDM2 dm2;
     try {

@@ -1,0 +1,232 @@
+#include "app/CadApplication.h"
+#include "app/DBComboBox.h"
+#include "app/DBEdit.h"
+#include "app/DBNavigator.h"
+#include "app/Messages.h"
+#include "app/TFormCadCaps.h"
+#include "data/TDM.h"
+#include "registry/PainelComponentes.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace cadv;
+using test::scalar;
+
+namespace {
+
+class RecordingMessages : public Messages {
+public:
+    void show(Kind, const QString &text) override { shown << text; }
+    bool confirm(const QString &text) override
+    {
+        shown << text;
+        return true;
+    }
+    void errorReport(const QString &typeName, const QString &message, const QString &) override
+    {
+        reports << typeName + QStringLiteral(": ") + message;
+    }
+    QStringList shown;
+    QStringList reports;
+};
+
+// The window over a demo database of its own, working as after a login.
+struct Window {
+    explicit Window(bool emptyUnits = false)
+    {
+        if (emptyUnits)
+            db.attachment().executeCommitted(QStringLiteral("delete from UNIDADES"));
+        const QString ini = dir.filePath(QStringLiteral("MIROVANT.INI"));
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly);
+        f.write("IP DO SERVIDOR CENTRAL.........................: 127.0.0.1\r\n");
+        f.close();
+        dm.sqlcon1.setDatabase(db.path());
+        dm2.SQLConnection1.setDatabase(db.path());
+        form = std::make_unique<TFormCadCaps>(ini);
+        form->attach(&dm, &dm2);
+        form->loginStep = [this] { form->enterWorkingState(); };
+        form->show();
+        form->activateWindow();
+    }
+    PainelComponentes *panel() const { return form->PainelComponentes_; }
+    QToolButton *nav(const char *name) const
+    {
+        return panel()->DBNavigator1->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
+    QString server(const QString &sql, const std::vector<Value> &params = {})
+    {
+        return scalar(db.attachment(), sql, params);
+    }
+
+    QTemporaryDir dir;
+    test::ScratchDatabase db{DemoData::Demo};
+    TDM dm;
+    TDM2 dm2;
+    std::unique_ptr<TFormCadCaps> form;
+};
+
+QStringList itemsOf(QComboBox *c)
+{
+    QStringList list;
+    for (int i = 0; i < c->count(); ++i)
+        list << c->itemText(i);
+    return list;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    RecordingMessages messages;
+    QTemporaryDir suite;
+
+private Q_SLOTS:
+    void init()
+    {
+        messages.shown.clear();
+        messages.reports.clear();
+        Messages::install(&messages);
+        qputenv("MIROVANT_DIR", suite.path().toUtf8());
+    }
+    void cleanup() { Messages::install(nullptr); }
+
+    void activationFillsTheUnitListsOnce()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        const QStringList units = {"L", "UI", "cps", "g", "gts", "kg", "mcg", "mg", "ml", "un"};
+        QCOMPARE(itemsOf(w.panel()->DBCBUnid), units);
+        QCOMPARE(itemsOf(w.panel()->DBCBUnidVenda), units);
+
+        // A modal window closing gives the focus back without a new activation.
+        QDialog dialog(w.form.get());
+        QTimer::singleShot(50, &dialog, &QDialog::accept);
+        dialog.exec();
+        QTest::qWait(50);
+        QCOMPARE(w.form->activationCount(), 1);
+
+        Window empty(true);
+        QVERIFY(QTest::qWaitForWindowActive(empty.form.get()));
+        QTRY_COMPARE(empty.form->activationCount(), 1);
+        QCOMPARE(empty.panel()->DBCBUnid->count(), 0);
+        QCOMPARE(empty.panel()->DBCBUnidVenda->count(), 0);
+    }
+
+    void locksFollowTheRecordState()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        PainelComponentes *p = w.panel();
+        auto browse = [&] {
+            for (QPushButton *b : p->mainButtons())
+                QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+            QVERIFY(p->DBEdit1->isEnabled());
+            QVERIFY(!p->DBEdit2->isEnabled());
+            QVERIFY(!p->DBCBUnid->isEnabled());
+            QVERIFY(p->botsinonimos->isEnabled());
+        };
+        browse();
+
+        QTest::mouseClick(w.nav("nbInsert"), Qt::LeftButton);
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Insert);
+        for (QPushButton *b : p->mainButtons())
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(p->DBEdit2->isEnabled());
+        QVERIFY(p->DBComboBox2->isEnabled());
+        QVERIFY(!p->botsinonimos->isEnabled());
+        QCOMPARE(p->DBEdit50->text(), QStringLiteral("000153"));
+        QCOMPARE(p->DBCBUnid->currentText(), QStringLiteral("g"));
+        QTRY_VERIFY(p->DBEdit1->hasFocus());
+
+        QTest::mouseClick(w.nav("nbCancel"), Qt::LeftButton);
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+        browse();
+    }
+
+    void aNewVehicleIsStoredNormalized()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        QTest::mouseClick(w.nav("nbInsert"), Qt::LeftButton);
+        QTRY_VERIFY(w.panel()->DBEdit1->hasFocus());
+        QTest::keyClicks(w.panel()->DBEdit1, QStringLiteral("GEL DE ÁLOE Vera"));
+        QTest::mouseClick(w.nav("nbPost"), Qt::LeftButton);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
+        QCOMPARE(w.server(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000153'")),
+                 QStringLiteral("Gel de aloe vera"));
+        QCOMPARE(w.panel()->DBEdit1->text(), QStringLiteral("Gel de aloe vera"));
+
+        // An empty description: the message, and the new row is dropped.
+        QTest::mouseClick(w.nav("nbInsert"), Qt::LeftButton);
+        QTest::mouseClick(w.nav("nbPost"), Qt::LeftButton);
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("Descrição e/ou Código em branco. Cadastro será Cancelado.")});
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+        QCOMPARE(w.server(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000154'")), QStringLiteral("0"));
+    }
+
+    void closingDuringAnEditStoresIt()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        const QString code = w.dm.Componentes.text(QStringLiteral("CODIGO"));
+        QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+        w.panel()->DBEdit25->setFocus();
+        QTest::keyClick(w.panel()->DBEdit25, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.panel()->DBEdit25, QStringLiteral("42,5"));
+        w.form->close();
+        QCOMPARE(w.server(QStringLiteral("select ESTOQUECRITICO from COMPONEN where CODIGO = ?"), {code}),
+                 QStringLiteral("42.5"));
+    }
+
+    void escapeClosesOnlyWhenTheButtonsAreFree()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        QTest::mouseClick(w.nav("nbInsert"), Qt::LeftButton);
+        QTRY_VERIFY(w.panel()->DBEdit1->hasFocus());
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Escape);
+        QVERIFY(w.form->isVisible()); // "&Fechar" is locked while a record is being changed
+        QTest::mouseClick(w.nav("nbCancel"), Qt::LeftButton);
+        w.panel()->DBEdit1->setFocus();
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Escape);
+        QTRY_VERIFY(!w.form->isVisible());
+    }
+
+    void anUnhandledErrorIsReportedAndTheProgramGoesOn()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        auto connection = connect(w.panel()->BotItens, &QPushButton::clicked, this,
+                                  [] { throw DatasetError(QStringLiteral("falha de teste")); });
+        QTest::mouseClick(w.panel()->BotItens, Qt::LeftButton);
+        disconnect(connection);
+        QCOMPARE(messages.reports, QStringList{QStringLiteral("DatasetError: falha de teste")});
+        QFile log(suite.filePath(QStringLiteral("cadveiculos-erros.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("falha de teste"));
+        QTest::mouseClick(w.nav("nbNext"), Qt::LeftButton);
+        QCOMPARE(w.dm.Componentes.currentIndex(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    CadApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"
