@@ -51,6 +51,8 @@ int runProgram(const StartupOptions &options)
     TFormCadCaps *window = form.get();
     window->loginStep = [window] { window->enterWorkingState(); };
     form->show();
+    // Without a window manager (a bare X server) nobody else hands it the focus.
+    form->activateWindow();
     return QApplication::exec();
 }
 
