@@ -208,8 +208,8 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString spec = qEnvironmentVariable("CADV_BENCH_DATABASES");
-    for (const QString &pair : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString pairs = qEnvironmentVariable("CADV_BENCH_DATABASES");
+    for (const QString &pair : pairs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
         g_databases[pair.left(eq).toInt()] = pair.mid(eq + 1);
     }

@@ -108,14 +108,14 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
 
     const QFont labelFont = makeFont("Arial", 13);
     const QFont fieldFont = makeFont("Arial", 13);
-    for (const FieldSpec &spec : kFields) {
-        const QString name = QString::fromLatin1(spec.name);
-        const QString column = QString::fromLatin1(spec.column);
-        const QString label = QString::fromUtf8(spec.label);
+    for (const FieldSpec &entry : kFields) {
+        const QString name = QString::fromLatin1(entry.name);
+        const QString column = QString::fromLatin1(entry.column);
+        const QString label = QString::fromUtf8(entry.label);
         QWidget *w = nullptr;
-        if (spec.kind == FieldSpec::Edit) {
+        if (entry.kind == FieldSpec::Edit) {
             auto *edit = new DBEdit(this);
-            edit->bind(vehicles, column, QString::fromLatin1(spec.format));
+            edit->bind(vehicles, column, QString::fromLatin1(entry.format));
             edit->setFieldLabel(label);
             w = edit;
         } else {
@@ -126,8 +126,8 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
         }
         w->setObjectName(name);
         w->setFont(fieldFont);
-        w->setGeometry(spec.geometry);
-        QLabel *l = makeLabel(this, label, spec.geometry, labelFont, name == QLatin1String("DBEdit50") ? Qt::black : kNavy);
+        w->setGeometry(entry.geometry);
+        QLabel *l = makeLabel(this, label, entry.geometry, labelFont, name == QLatin1String("DBEdit50") ? Qt::black : kNavy);
         l->setObjectName(QStringLiteral("Label") + name);
         m_tabOrder << w;
     }
@@ -178,16 +178,16 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
                                    makeFont("Arial", 16), kNavy);
     priceLabel->setObjectName(QStringLiteral("LabelDBEdit8"));
 
-    for (const ButtonSpec &spec : kButtons) {
-        auto *b = new QPushButton(QString::fromUtf8(spec.caption), this);
-        b->setObjectName(QString::fromLatin1(spec.name));
-        b->setGeometry(spec.geometry);
-        b->setFont(makeFont("Arial", 13, spec.bold));
-        colourText(b, spec.colour);
+    for (const ButtonSpec &entry : kButtons) {
+        auto *b = new QPushButton(QString::fromUtf8(entry.caption), this);
+        b->setObjectName(QString::fromLatin1(entry.name));
+        b->setGeometry(entry.geometry);
+        b->setFont(makeFont("Arial", 13, entry.bold));
+        colourText(b, entry.colour);
         b->setAutoDefault(false);
         // Only the record's fields and the specifications button take Tab.
-        if (QLatin1String(spec.name) != QLatin1String("BitBtn6") &&
-            QLatin1String(spec.name) != QLatin1String("BitBtnUltimaCompra"))
+        if (QLatin1String(entry.name) != QLatin1String("BitBtn6") &&
+            QLatin1String(entry.name) != QLatin1String("BitBtnUltimaCompra"))
             b->setFocusPolicy(Qt::ClickFocus);
     }
     BotFecharComp = findChild<QPushButton *>(QStringLiteral("BotFecharComp"));

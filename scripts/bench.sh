@@ -16,13 +16,13 @@ mkdir -p "$DATA_DIR"
 bash "$ROOT/scripts/test-server.sh" start "$SERVER_DIR" 3052
 trap 'bash "$ROOT/scripts/test-server.sh" stop "$SERVER_DIR"' EXIT
 
-spec=""
+list=""
 for n in $SIZES; do
   db="127.0.0.1/3052:$DATA_DIR/vehicles-$n.fdb"
   if [ ! -f "$DATA_DIR/vehicles-$n.fdb" ]; then
     echo "bench: creating $n vehicles"
     "$BUILD_DIR/cadveiculos-admin" create-db "$db" --no-manual --vehicles "$n" --components $((n / 5))
   fi
-  spec="$spec$n=$db;"
+  list="$list$n=$db;"
 done
-CADV_BENCH_DATABASES="$spec" "$BUILD_DIR/bench/cadbench" --benchmark_min_time=0.5 "$@"
+CADV_BENCH_DATABASES="$list" "$BUILD_DIR/bench/cadbench" --benchmark_min_time=0.5 "$@"
