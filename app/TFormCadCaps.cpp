@@ -117,6 +117,7 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     m_dm = dm;
     m_dm2 = dm2;
     PainelComponentes_ = new PainelComponentes(&dm->Componentes, this);
+    PainelComponentes_->financialRight = [this] { return m_financialRight; };
     PainelComponentes_->setGeometry(rect());
     PainelComponentes_->hide();
     for (const auto &p : kSubPanels) {

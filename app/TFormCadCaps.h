@@ -59,6 +59,10 @@ public:
     void enterWorkingState();
     int activationCount() const { return m_activations; }
 
+    // The financial right of the user that is in; none until a login.
+    bool financialRight() const { return m_financialRight; }
+    void setFinancialRight(bool held) { m_financialRight = held; }
+
     // The button that Esc presses, when enabled.
     void setCancelButton(QPushButton *button) { m_cancelButton = button; }
     QPushButton *cancelButton() const { return m_cancelButton; }
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<VehicleRules> m_rules;
     QPointer<QPushButton> m_cancelButton;
     bool m_activated = false;
+    bool m_financialRight = false;
     int m_activations = 0;
 };
 

@@ -3,7 +3,13 @@
 #include "app/DBComboBox.h"
 #include "app/DBEdit.h"
 #include "app/DBNavigator.h"
+#include "app/Messages.h"
 #include "data/CachedDataset.h"
+#include "data/DescriptionNormalization.h"
+#include "registry/VehicleFieldRules.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <QLabel>
 #include <QPushButton>
@@ -94,7 +100,7 @@ QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &field, cons
 
 } // namespace
 
-PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) : QFrame(parent)
+PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) : QFrame(parent), m_vehicles(vehicles)
 {
     setObjectName(QStringLiteral("PainelComponentes"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -202,8 +208,182 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
 
     m_tabOrder << BotFecharComp << botgradecomp << BotPesqcomp << botsinonimos << BotIncompat << BotItens
                << BotFichaTec << DBEdit8 << BitBtn6 << BitBtnUltimaCompra;
-    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
+    // The navigator's buttons come before the description: the chain goes on
+    // from its last button, not from the navigator itself.
+    QWidget *navigatorEnd = DBNavigator1;
+    while (DBNavigator1->isAncestorOf(navigatorEnd->nextInFocusChain()))
+        navigatorEnd = navigatorEnd->nextInFocusChain();
+    QWidget::setTabOrder(navigatorEnd, DBEdit1);
+    for (qsizetype i = 2; i < m_tabOrder.size(); ++i)
         QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+    installFieldRules();
+}
+
+namespace {
+
+bool isEnter(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// On to the next control that Tab would reach.
+void moveOn(QWidget *from)
+{
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &tab);
+}
+
+} // namespace
+
+bool PainelComponentes::isPriceField(QObject *o) const
+{
+    return o == DBEdit2 || o == DBEdit5 || o == DBEdit16 || o == DBComboBox2 || o == DBEdit8;
+}
+
+// A field that gives the focus back, or away, must not make the control the
+// focus passes through run its own leave and entry rules.
+void PainelComponentes::redirect(QWidget *target)
+{
+    m_redirecting = true;
+    target->setFocus(Qt::OtherFocusReason);
+    m_redirecting = false;
+}
+
+void PainelComponentes::recompute()
+{
+    try {
+        recomputePrice(*m_vehicles);
+    } catch (const Error &e) {
+        Messages::instance().show(Messages::Kind::Warning, e.message());
+    }
+}
+
+void PainelComponentes::installFieldRules()
+{
+    // Enter moves on like Tab, in every field of the record.
+    for (DBEdit *edit : {DBEdit50, DBEdit2, DBEdit5, DBEdit6, DBEdit25, DBEdit90, DBEdit9, DBDensidade, DBEdit16}) {
+        edit->setKeyHandler([edit](QKeyEvent *e) {
+            if (!isEnter(e))
+                return false;
+            moveOn(edit);
+            return true;
+        });
+    }
+    for (DBComboBox *combo : {DBCBUnid, DBCBUnidVenda}) {
+        combo->setKeyHandler([combo](QKeyEvent *e) {
+            if (!isEnter(e))
+                return false;
+            moveOn(combo);
+            return true;
+        });
+    }
+    // The price parameters close the circle back to the unit cost.
+    DBComboBox2->setKeyHandler([this](QKeyEvent *e) {
+        if (!isEnter(e))
+            return false;
+        DBEdit2->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+
+    // The description is shown in its stored form and protected from stray keys.
+    DBEdit1->setKeyHandler([this](QKeyEvent *e) {
+        if (!isEnter(e))
+            return false;
+        DBEdit1->setEditedText(normalizeDescription(DBEdit1->text()));
+        moveOn(DBEdit1);
+        return true;
+    });
+    connect(DBEdit1, &DBEdit::entered, this, [this] {
+        if (m_redirecting)
+            return;
+        const QString normalized = normalizeDescription(DBEdit1->text());
+        if (normalized != DBEdit1->text())
+            DBEdit1->setEditedText(normalized);
+        DBEdit1->selectAll();
+        DBEdit1->setReadOnlyField(true);
+    });
+
+    connect(DBCBUnid, &DBComboBox::exited, this, [this] {
+        if (m_redirecting)
+            return;
+        const auto paired = pairedSaleUnit(DBCBUnid->currentText(), DBCBUnidVenda->currentText());
+        const DatasetState state = m_vehicles->state();
+        if (paired && (state == DatasetState::Insert || state == DatasetState::Edit))
+            m_vehicles->setValue(QStringLiteral("UNID_VENDA"), *paired);
+    });
+
+    connect(DBEdit2, &DBEdit::exited, this, [this] {
+        if (m_redirecting)
+            return;
+        if (!hasFinancialRight()) {
+            redirect(DBCBUnid);
+            return;
+        }
+        if (!unitCostAllowed(m_leftText.value(DBEdit2))) {
+            Messages::instance().show(Messages::Kind::Warning, MinimumCostMessage);
+            redirect(DBEdit2);
+            return;
+        }
+        recompute();
+    });
+    connect(DBEdit5, &DBEdit::exited, this, [this] {
+        if (m_redirecting)
+            return;
+        if (!hasFinancialRight()) {
+            redirect(DBCBUnid);
+            return;
+        }
+        recompute();
+    });
+    connect(DBEdit6, &DBEdit::exited, this, [this] {
+        if (!m_redirecting)
+            recompute();
+    });
+    connect(DBEdit9, &DBEdit::exited, this, [this] {
+        if (m_redirecting)
+            return;
+        recompute();
+        const QString left = m_leftText.value(DBEdit9);
+        if (correctionFactorOnLeave(left) != left)
+            DBEdit9->setEditedText(correctionFactorOnLeave(left));
+    });
+    connect(DBDensidade, &DBEdit::exited, this, [this] {
+        if (m_redirecting)
+            return;
+        const QString left = m_leftText.value(DBDensidade);
+        if (densityOnLeave(left) != left)
+            DBDensidade->setEditedText(densityOnLeave(left));
+    });
+
+    // Without the financial right the money fields cannot be entered at all.
+    for (QWidget *w : QList<QWidget *>{DBEdit2, DBEdit5, DBEdit16, DBComboBox2, DBEdit8, DBEdit9, DBDensidade})
+        w->installEventFilter(this);
+    for (DBEdit *edit : {DBEdit2, DBEdit5, DBEdit16, DBEdit8}) {
+        connect(edit, &DBEdit::entered, this, [this] {
+            if (!m_redirecting && !hasFinancialRight())
+                redirect(DBCBUnid);
+        });
+    }
+    connect(DBComboBox2, &DBComboBox::entered, this, [this] {
+        if (m_redirecting)
+            return;
+        if (!hasFinancialRight())
+            redirect(DBCBUnid);
+    });
+}
+
+bool PainelComponentes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (auto *edit = qobject_cast<DBEdit *>(watched))
+            m_leftText.insert(watched, edit->text());
+    }
+    if (event->type() == QEvent::MouseButtonPress && isPriceField(watched) && !hasFinancialRight()) {
+        redirect(DBCBUnid);
+        Messages::instance().show(Messages::Kind::Warning, FinancialAccessDeniedMessage);
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 QList<QWidget *> PainelComponentes::recordFields() const

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 class QPushButton;
 class QLabel;
@@ -55,8 +56,24 @@ public:
     // The fields whose Enter key moves on, in tab order.
     QList<QWidget *> tabOrder() const { return m_tabOrder; }
 
+    // Whether the user may work in the money fields; none until a login says so.
+    std::function<bool()> financialRight;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void installFieldRules();
+    bool hasFinancialRight() const { return financialRight && financialRight(); }
+    bool isPriceField(QObject *o) const;
+    void recompute();
+    void redirect(QWidget *target);
+
+    CachedDataset *m_vehicles;
     QList<QWidget *> m_tabOrder;
+    // What each field showed when the focus left it, before the row took it.
+    QHash<QObject *, QString> m_leftText;
+    bool m_redirecting = false;
 };
 
 } // namespace cadv

@@ -6,6 +6,7 @@
 #include "app/TFormCadCaps.h"
 #include "data/TDM.h"
 #include "registry/PainelComponentes.h"
+#include "registry/VehicleFieldRules.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDialog>
@@ -202,6 +203,98 @@ private Q_SLOTS:
         w.panel()->DBEdit1->setFocus();
         QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Escape);
         QTRY_VERIFY(!w.form->isVisible());
+    }
+
+    void enterWalksTheFieldsAsTheRightAllows()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        PainelComponentes *p = w.panel();
+        auto walk = [&](QList<QWidget *> expected) {
+            p->DBEdit1->setFocus();
+            QTRY_VERIFY(p->DBEdit1->hasFocus());
+            for (QWidget *next : expected) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTRY_VERIFY2(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()),
+                             qPrintable(next->objectName() + QStringLiteral(" expected, focus on ") +
+                                        QApplication::focusWidget()->objectName()));
+            }
+        };
+        QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+        w.form->setFinancialRight(true);
+        walk({p->DBEdit2, p->DBEdit5, p->DBCBUnid, p->DBCBUnidVenda, p->DBEdit6, p->DBEdit25, p->DBEdit90, p->DBEdit9,
+              p->DBDensidade, p->DBEdit16, p->DBComboBox2, p->DBEdit2});
+        // Leaving the unit cost without the right would send the focus elsewhere.
+        p->DBEdit1->setFocus();
+        w.form->setFinancialRight(false);
+        walk({p->DBCBUnid, p->DBCBUnidVenda, p->DBEdit6, p->DBEdit25, p->DBEdit90, p->DBEdit9, p->DBDensidade,
+              p->DBCBUnid});
+
+        // A click on a money field: the message, and the focus waits in the stock unit.
+        QTest::mouseClick(p->DBEdit16, Qt::LeftButton);
+        QCOMPARE(messages.shown.last(), FinancialAccessDeniedMessage);
+        QTRY_VERIFY(p->DBCBUnid->hasFocus() || p->DBCBUnid->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void leavingTheMoneyFieldsRecomputesThePrice()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        w.form->setFinancialRight(true);
+        PainelComponentes *p = w.panel();
+        QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+        auto type = [&](DBEdit *e, const QString &text) {
+            e->setFocus();
+            QTRY_VERIFY(e->hasFocus());
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        type(p->DBEdit6, QStringLiteral("10"));
+        type(p->DBEdit5, QStringLiteral("2,5"));
+        type(p->DBEdit2, QStringLiteral("12"));
+        QCOMPARE(p->DBEdit8->text(), QStringLiteral("3,000"));
+
+        // Below the minimum cost: the message, the focus back, the price kept.
+        for (const char *bad : {"0,00009", "0", "-1"}) {
+            messages.shown.clear();
+            type(p->DBEdit2, QString::fromLatin1(bad));
+            QCOMPARE(messages.shown, QStringList{MinimumCostMessage});
+            QTRY_VERIFY(p->DBEdit2->hasFocus());
+            QCOMPARE(p->DBEdit8->text(), QStringLiteral("3,000"));
+        }
+        messages.shown.clear();
+        type(p->DBEdit2, QStringLiteral("0,0001"));
+        QVERIFY(messages.shown.isEmpty());
+
+        // A volume stock unit pairs the sale unit "mg" with "ml".
+        w.dm.Componentes.setValue(QStringLiteral("UNID_VENDA"), QStringLiteral("mg"));
+        p->DBCBUnid->setFocus();
+        QTRY_VERIFY(p->DBCBUnid->hasFocus() || p->DBCBUnid->isAncestorOf(QApplication::focusWidget()));
+        p->DBCBUnid->setEditedText(QStringLiteral("L"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.dm.Componentes.text(QStringLiteral("UNID_VENDA")), QStringLiteral("ml"));
+
+        // An empty correction factor becomes 1.
+        type(p->DBEdit9, QString());
+        QTest::mouseClick(w.nav("nbPost"), Qt::LeftButton);
+        QCOMPARE(valueToDouble(w.dm.Componentes.value(QStringLiteral("FATORCORRECAO"))), 1.0);
+    }
+
+    void theDescriptionIsProtectedOnEntry()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        const QString before = w.panel()->DBEdit1->text();
+        w.panel()->DBEdit1->setFocus();
+        QTRY_VERIFY(w.panel()->DBEdit1->hasFocus());
+        QCOMPARE(w.panel()->DBEdit1->selectedText(), before);
+        QTest::keyClicks(w.panel()->DBEdit1, QStringLiteral("xyz"));
+        QCOMPARE(w.panel()->DBEdit1->text(), before);
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
     }
 
     void anUnhandledErrorIsReportedAndTheProgramGoesOn()
