@@ -47,13 +47,6 @@ int runProgram(const StartupOptions &options)
     }
 
     form->attach(&dm, &dm2);
-    // Until the login screen exists, activation lets the user in directly,
-    // with every right.
-    TFormCadCaps *window = form.get();
-    window->loginStep = [window] {
-        window->setFinancialRight(true);
-        window->enterWorkingState();
-    };
     form->show();
     // Without a window manager (a bare X server) nobody else hands it the focus.
     form->activateWindow();

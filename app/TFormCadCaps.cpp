@@ -10,6 +10,8 @@
 #include "app/SuitePaths.h"
 #include "data/TDM.h"
 #include "login/PainelLogin.h"
+#include "login/SharedLoginFiles.h"
+#include "login/WorkstationClaim.h"
 #include "registry/PainelComponentes.h"
 
 #include <QApplication>
@@ -117,7 +119,7 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     m_dm = dm;
     m_dm2 = dm2;
     PainelComponentes_ = new PainelComponentes(&dm->Componentes, this);
-    PainelComponentes_->financialRight = [this] { return m_financialRight; };
+    PainelComponentes_->financialRight = [this] { return m_login.financialRight; };
     PainelComponentes_->setGeometry(rect());
     PainelComponentes_->hide();
     for (const auto &p : kSubPanels) {
@@ -133,6 +135,8 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
         PainelLogin_->hide();
         close();
     });
+    connect(PainelLogin_, &PainelLogin::loginRequested, this, &TFormCadCaps::checkLoginPanel);
+    loginStep = [this] { takeOverOrOfferLogin(QDateTime::currentDateTime()); };
 
     connect(PainelComponentes_->BotFecharComp, &QPushButton::clicked, this, &QWidget::close);
     m_cancelButton = PainelComponentes_->BotFecharComp;
@@ -277,6 +281,68 @@ void TFormCadCaps::runActivationSteps()
         // The window stays as far as the steps got.
         m_activated = false;
         reportError(e);
+    }
+}
+
+void TFormCadCaps::takeOverOrOfferLogin(const QDateTime &now)
+{
+    const SharedLoginFiles files;
+    const RecentLoginAnswer answer = files.recentLogin(m_config.autoLogoffMinutes(), now);
+    bool loginNeeded = true;
+    if (answer.login) {
+        m_login.currentUser = answer.login->storedUser;
+        m_login.plainUserName = answer.login->plainName;
+    }
+    if (answer.recent && answer.login)
+        loginNeeded = takeOverRights(*m_dm, answer.login->storedUser, answer.login->plainName, m_login).isEmpty();
+
+    if (skipLoginMarkerPresent() || !loginNeeded) {
+        files.stampActivity(now);
+        PainelLogin_->hide();
+        PainelLogin_->EditNome->clear();
+        m_cancelButton = PainelComponentes_->BotFecharComp;
+        PainelComponentes_->DBNavigator1->setEnabled(true);
+        PainelComponentes_->DBEdit1->setEnabled(true);
+        PainelComponentes_->DBEdit1->setFocus();
+        mainButtonUnlock();
+        return;
+    }
+    m_login.currentUser = operatingSystemUserName().left(60);
+    PainelLogin_->EditNome->setText(m_login.currentUser);
+    PainelLogin_->setGeometry(152, 109, 331, 130);
+    PainelLogin_->show();
+    PainelLogin_->raise();
+    if (PainelLogin_->EditNome->isEnabled() && PainelLogin_->EditNome->isVisible())
+        PainelLogin_->EditNome->setFocus();
+    m_cancelButton = PainelLogin_->BotCancSenha;
+    PainelComponentes_->DBNavigator1->setEnabled(false);
+    PainelComponentes_->DBEdit1->setEnabled(false);
+    PainelComponentes_->hide();
+}
+
+void TFormCadCaps::checkLoginPanel()
+{
+    const LoginResult result =
+        checkLogin(*m_dm, PainelLogin_->EditNome->text(), PainelLogin_->EditSenhaU->text(), m_login);
+    if (result.outcome != LoginResult::Outcome::In) {
+        showMessage(result.message);
+        (result.focus == LoginResult::Focus::Password ? PainelLogin_->EditSenhaU : PainelLogin_->EditNome)->setFocus();
+        return;
+    }
+    PainelComponentes_->show();
+    PainelLogin_->hide();
+    PainelLogin_->EditNome->clear();
+    PainelLogin_->EditSenhaU->clear();
+    enterWorkingState();
+
+    const WorkstationClaimResult claim = claimWorkstation(*m_dm, m_login.currentUser, QDateTime::currentDateTime());
+    if (!claim.message.isEmpty())
+        showMessage(claim.message);
+    if (claim.claimed())
+        setWindowTitle(claim.caption);
+    if (claim.databaseName.isEmpty()) {
+        showMessage(QStringLiteral("Não foi identificada uma área de trabalho para o usuáro ") + m_login.currentUser);
+        close();
     }
 }
 

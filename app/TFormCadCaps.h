@@ -2,6 +2,7 @@
 
 #include "app/SuiteConfig.h"
 #include "data/VehicleRules.h"
+#include "login/LoginCheck.h"
 
 #include <QColor>
 #include <QPointer>
@@ -52,16 +53,20 @@ public:
     void recordFieldLock() override;
     void recordFieldUnlock() override;
 
-    // The last step of the activation: the login. Until a login exists,
-    // `enterWorkingState` lets a user in directly.
+    // The last step of the activation: take over a recent login of the suite
+    // or offer the login panel. Tests may replace it.
     std::function<void()> loginStep;
+    void takeOverOrOfferLogin(const QDateTime &now);
     // A user is in: the record panel is shown and the buttons unlocked.
     void enterWorkingState();
+    // Runs the login check on what the login panel holds.
+    void checkLoginPanel();
     int activationCount() const { return m_activations; }
 
+    const LoginState &login() const { return m_login; }
     // The financial right of the user that is in; none until a login.
-    bool financialRight() const { return m_financialRight; }
-    void setFinancialRight(bool held) { m_financialRight = held; }
+    bool financialRight() const { return m_login.financialRight; }
+    void setFinancialRight(bool held) { m_login.financialRight = held; }
 
     // The button that Esc presses, when enabled.
     void setCancelButton(QPushButton *button) { m_cancelButton = button; }
@@ -95,7 +100,7 @@ private:
     std::unique_ptr<VehicleRules> m_rules;
     QPointer<QPushButton> m_cancelButton;
     bool m_activated = false;
-    bool m_financialRight = false;
+    LoginState m_login;
     int m_activations = 0;
 };
 

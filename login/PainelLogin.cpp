@@ -1,6 +1,9 @@
 #include "login/PainelLogin.h"
 
+#include "data/DatabaseCreator.h"
+
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +28,10 @@ PainelLogin::PainelLogin(QWidget *parent)
     EditSenhaU->setObjectName(QStringLiteral("EditSenhaU"));
     EditSenhaU->setGeometry(60, 52, 150, 24);
     EditSenhaU->setEchoMode(QLineEdit::Password);
+    // The suite's screens show "#" for each character of a password.
+    EditSenhaU->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
+    EditNome->installEventFilter(this);
+    EditSenhaU->installEventFilter(this);
 
     BotOkSenha = new QPushButton(QStringLiteral("OK"), body());
     BotOkSenha->setObjectName(QStringLiteral("BotOkSenha"));
@@ -35,6 +42,26 @@ PainelLogin::PainelLogin(QWidget *parent)
     QPalette pal = BotCancSenha->palette();
     pal.setColor(QPalette::ButtonText, Qt::red);
     BotCancSenha->setPalette(pal);
+    for (QPushButton *b : {BotOkSenha, BotCancSenha})
+        b->setAutoDefault(false);
+    connect(BotOkSenha, &QPushButton::clicked, this, &PainelLogin::loginRequested);
+}
+
+bool PainelLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched == EditNome)
+        EditNome->setText(upperAsciiOnly(EditNome->text()));
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == EditNome)
+                EditSenhaU->setFocus(Qt::TabFocusReason);
+            else
+                Q_EMIT loginRequested();
+            return true;
+        }
+    }
+    return SubPanel::eventFilter(watched, event);
 }
 
 } // namespace cadv

@@ -17,6 +17,13 @@ public:
     QLineEdit *EditSenhaU = nullptr;
     QPushButton *BotOkSenha = nullptr;
     QPushButton *BotCancSenha = nullptr;
+
+Q_SIGNALS:
+    // Enter in the password or "OK".
+    void loginRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace cadv

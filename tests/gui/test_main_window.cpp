@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "app/TFormCadCaps.h"
 #include "data/TDM.h"
+#include "login/PainelLogin.h"
 #include "registry/PainelComponentes.h"
 #include "registry/VehicleFieldRules.h"
 #include "tests/support/TestDatabase.h"
@@ -39,7 +40,7 @@ public:
 
 // The window over a demo database of its own, working as after a login.
 struct Window {
-    explicit Window(bool emptyUnits = false)
+    explicit Window(bool emptyUnits = false, bool realLogin = false)
     {
         if (emptyUnits)
             db.attachment().executeCommitted(QStringLiteral("delete from UNIDADES"));
@@ -52,7 +53,8 @@ struct Window {
         dm2.SQLConnection1.setDatabase(db.path());
         form = std::make_unique<TFormCadCaps>(ini);
         form->attach(&dm, &dm2);
-        form->loginStep = [this] { form->enterWorkingState(); };
+        if (!realLogin)
+            form->loginStep = [this] { form->enterWorkingState(); };
         form->show();
         form->activateWindow();
     }
@@ -295,6 +297,50 @@ private Q_SLOTS:
         QTest::keyClicks(w.panel()->DBEdit1, QStringLiteral("xyz"));
         QCOMPARE(w.panel()->DBEdit1->text(), before);
         QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+    }
+
+    void theLoginPanelLetsAUserInAndClaimsTheWorkstation()
+    {
+        Window w(false, true);
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        PainelLogin *login = w.form->PainelLogin_;
+        QVERIFY(login->isVisible());
+        QVERIFY(!w.panel()->isVisible());
+        QCOMPARE(login->geometry(), QRect(152, 109, 331, 130));
+        QCOMPARE(w.form->cancelButton(), login->BotCancSenha);
+        QTRY_VERIFY(login->EditNome->hasFocus());
+
+        login->EditNome->clear();
+        QTest::keyClicks(login->EditNome, QStringLiteral("farmaceutica"));
+        QTest::keyClick(login->EditNome, Qt::Key_Return);
+        QTRY_VERIFY(login->EditSenhaU->hasFocus());
+        QCOMPARE(login->EditNome->text(), QStringLiteral("FARMACEUTICA"));
+        QTest::keyClicks(login->EditSenhaU, QStringLiteral("999"));
+        QTest::keyClick(login->EditSenhaU, Qt::Key_Return);
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("Senha incorreta. Tente novamente.")});
+        QVERIFY(login->isVisible());
+
+        login->EditSenhaU->clear();
+        QTest::keyClicks(login->EditSenhaU, QStringLiteral("123"));
+        QTest::keyClick(login->EditSenhaU, Qt::Key_Return);
+        QVERIFY(!login->isVisible());
+        QVERIFY(w.panel()->isVisible());
+        QVERIFY(w.form->financialRight());
+        QCOMPARE(w.form->cancelButton(), w.panel()->BotFecharComp);
+        QCOMPARE(w.form->windowTitle(),
+                 QStringLiteral("  CAD. DE VEÍCULOS / BASES  -  Usuário: \"FARMACEUTICA\"   Estação: 01"));
+        QCOMPARE(w.server(QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '01A'")), QStringLiteral("S"));
+        QVERIFY(w.panel()->BotFecharComp->isEnabled());
+    }
+
+    void cancelOnTheLoginPanelEndsTheProgram()
+    {
+        Window w(false, true);
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        QTest::keyClick(w.form->PainelLogin_->EditNome, Qt::Key_Escape);
+        QTRY_VERIFY(!w.form->isVisible());
     }
 
     void anUnhandledErrorIsReportedAndTheProgramGoesOn()
