@@ -4,6 +4,7 @@
 #include "app/DBNavigator.h"
 #include "app/Messages.h"
 #include "app/TFormCadCaps.h"
+#include "data/DatabaseCreator.h"
 #include "data/TDM.h"
 #include "login/PainelLogin.h"
 #include "registry/PainelComponentes.h"
@@ -47,7 +48,8 @@ struct Window {
         const QString ini = dir.filePath(QStringLiteral("MIROVANT.INI"));
         QFile f(ini);
         f.open(QIODevice::WriteOnly);
-        f.write("IP DO SERVIDOR CENTRAL.........................: 127.0.0.1\r\n");
+        f.write("IP DO SERVIDOR CENTRAL.........................: 127.0.0.1\r\n"
+                "TEMPO PARA LOGOFF AUTOMATICO...................: 30\r\n");
         f.close();
         dm.sqlcon1.setDatabase(db.path());
         dm2.SQLConnection1.setDatabase(db.path());
@@ -332,6 +334,31 @@ private Q_SLOTS:
                  QStringLiteral("  CAD. DE VEÍCULOS / BASES  -  Usuário: \"FARMACEUTICA\"   Estação: 01"));
         QCOMPARE(w.server(QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '01A'")), QStringLiteral("S"));
         QVERIFY(w.panel()->BotFecharComp->isEnabled());
+    }
+
+    void aRecentLoginOfTheSuiteIsTakenOver()
+    {
+        // Another program of the suite logged FARMACEUTICA in five minutes ago.
+        const QDateTime at = QDateTime::currentDateTime().addSecs(-300);
+        QFile logon(suite.filePath(QStringLiteral("LOGON.LLF")));
+        QVERIFY(logon.open(QIODevice::WriteOnly));
+        logon.write(encodedLoginText(QStringLiteral("FARMACEUTICA")).toLatin1() + "\r\nFARMACEUTICA\r\n" +
+                    at.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + "\r\n" +
+                    at.toString(QStringLiteral("HH:mm:ss")).toLatin1() + "\r\n");
+        logon.close();
+        QFile::remove(suite.filePath(QStringLiteral("ULTATIV.LLF")));
+
+        Window w(false, true);
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        QVERIFY(!w.form->PainelLogin_->isVisible());
+        QVERIFY(w.panel()->isVisible());
+        QVERIFY(w.form->financialRight());
+        QVERIFY(w.panel()->BotFecharComp->isEnabled());
+        QCOMPARE(w.form->windowTitle(), TFormCadCaps::initialCaption()); // a take-over claims no workstation
+        QVERIFY(QFile::exists(suite.filePath(QStringLiteral("ULTATIV.LLF"))));
+        QFile::remove(suite.filePath(QStringLiteral("LOGON.LLF")));
+        QFile::remove(suite.filePath(QStringLiteral("ULTATIV.LLF")));
     }
 
     void cancelOnTheLoginPanelEndsTheProgram()
