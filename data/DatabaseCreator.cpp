@@ -163,9 +163,17 @@ void addOrUpdateUser(fb::Attachment &att, const QString &name, const QString &pa
 {
     const QString plain = upperAsciiOnly(name);
     const QString access = plain.isEmpty() ? QString() : rights::grant(plain[0], rights);
-    att.executeCommitted(QStringLiteral("update or insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, ?) "
-                                        "matching (USUARIO)"),
-                         {encodedLoginText(name), encodedLoginText(password), access});
+    // Bound one by one so that a name too long for the column is named in the message.
+    auto tr = att.startTransaction();
+    {
+        fb::Statement stmt(*tr, QStringLiteral("update or insert into USUARIOS (USUARIO, SENHA, ACESSO) "
+                                               "values (?, ?, ?) matching (USUARIO)"));
+        stmt.bind(0, encodedLoginText(name), QStringLiteral("USUARIO (nome codificado)"));
+        stmt.bind(1, encodedLoginText(password), QStringLiteral("SENHA (senha codificada)"));
+        stmt.bind(2, access, QStringLiteral("ACESSO"));
+        stmt.execute();
+    }
+    tr->commit();
 }
 
 } // namespace cadv
