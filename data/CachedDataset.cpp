@@ -349,12 +349,15 @@ void CachedDataset::endPendingChange()
         cancel();
 }
 
-void CachedDataset::scrollTo(int index)
+void CachedDataset::scrollTo(int index, bool bof, bool eof)
 {
     if (beforeScroll)
         beforeScroll(*this);
     if (!m_rows.empty())
         m_current = std::clamp(index, 0, recordCount() - 1);
+    // Set before anyone hears of the move, so that views read them right.
+    m_bof = bof || m_rows.empty();
+    m_eof = eof || m_rows.empty();
     Q_EMIT currentChanged(m_current);
     if (afterScroll)
         afterScroll(*this);
@@ -364,18 +367,14 @@ void CachedDataset::first()
 {
     requireOpen();
     endPendingChange();
-    scrollTo(0);
-    m_bof = true;
-    m_eof = m_rows.empty();
+    scrollTo(0, true, false);
 }
 
 void CachedDataset::last()
 {
     requireOpen();
     endPendingChange();
-    scrollTo(recordCount() - 1);
-    m_eof = true;
-    m_bof = m_rows.empty();
+    scrollTo(recordCount() - 1, false, true);
 }
 
 void CachedDataset::next()
@@ -383,9 +382,7 @@ void CachedDataset::next()
     requireOpen();
     endPendingChange();
     const bool atEnd = m_current >= recordCount() - 1;
-    scrollTo(m_current + 1);
-    m_eof = atEnd;
-    m_bof = m_rows.empty();
+    scrollTo(m_current + 1, false, atEnd);
 }
 
 void CachedDataset::prior()
@@ -393,18 +390,15 @@ void CachedDataset::prior()
     requireOpen();
     endPendingChange();
     const bool atStart = m_current <= 0;
-    scrollTo(m_current - 1);
-    m_bof = atStart;
-    m_eof = m_rows.empty();
+    scrollTo(m_current - 1, atStart, false);
 }
 
 void CachedDataset::moveTo(int index)
 {
     requireOpen();
     endPendingChange();
-    scrollTo(index);
-    m_bof = m_current <= 0;
-    m_eof = m_current >= recordCount() - 1;
+    const int target = std::clamp(index, 0, std::max(0, recordCount() - 1));
+    scrollTo(target, target == 0, target >= recordCount() - 1);
 }
 
 bool CachedDataset::locate(const QString &column, const Value &v)
@@ -473,7 +467,7 @@ void CachedDataset::findNearest(const QString &text)
     requireOpen();
     endPendingChange();
     if (m_orderIndexes.empty() || m_rows.empty()) {
-        scrollTo(m_current);
+        scrollTo(m_current, m_bof, m_eof);
         return;
     }
     const auto col = static_cast<size_t>(m_orderIndexes.front());
@@ -481,9 +475,7 @@ void CachedDataset::findNearest(const QString &text)
     auto it = std::partition_point(m_rows.begin(), m_rows.end(),
                                    [&](const CachedRow &row) { return compareValues(row.values[col], key) < 0; });
     const int index = it == m_rows.end() ? recordCount() - 1 : static_cast<int>(it - m_rows.begin());
-    scrollTo(index);
-    m_bof = m_current == 0;
-    m_eof = it == m_rows.end();
+    scrollTo(index, index == 0, it == m_rows.end());
 }
 
 // ---------------------------------------------------------------- changes

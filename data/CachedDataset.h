@@ -156,7 +156,7 @@ private:
 
     void requireOpen() const;
     void endPendingChange();
-    void scrollTo(int index);
+    void scrollTo(int index, bool bof, bool eof);
     void fetchAll(std::vector<CachedRow> &into);
     void storeRow(); // validation + log + reposition
     int placeInOrder(int index);
