@@ -4,10 +4,10 @@
 //
 // CADV_BENCH_DATABASES holds "N=connection" pairs separated by ";", e.g.
 // "1000=127.0.0.1/3052:/tmp/b/1000.fdb;10000=...". Set up by scripts/bench.sh.
-#include "data/CachedDataset.h"
-#include "data/ConnectionSetup.h"
-#include "data/Firebird.h"
-#include "data/TDM.h"
+#include "core/data/CachedDataset.h"
+#include "core/data/ConnectionSetup.h"
+#include "core/firebird/Firebird.h"
+#include "core/data/TDM.h"
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>

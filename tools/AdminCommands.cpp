@@ -1,15 +1,15 @@
 #include "tools/AdminCommands.h"
 
-#include "app/SuiteConfig.h"
-#include "app/SuitePaths.h"
-#include "data/ConnectionSetup.h"
-#include "data/DatabaseCreator.h"
-#include "data/DescriptionNormalization.h"
-#include "data/Error.h"
-#include "data/Firebird.h"
-#include "data/Win1252.h"
-#include "login/LoginEncoding.h"
-#include "login/Rights.h"
+#include "core/suite/SuiteConfig.h"
+#include "core/suite/SuitePaths.h"
+#include "core/data/ConnectionSetup.h"
+#include "core/rules/DatabaseCreator.h"
+#include "core/text/DescriptionNormalization.h"
+#include "core/base/Error.h"
+#include "core/firebird/Firebird.h"
+#include "core/text/Win1252.h"
+#include "core/text/LoginEncoding.h"
+#include "core/rules/Rights.h"
 
 #include <QDir>
 #include <QFileInfo>

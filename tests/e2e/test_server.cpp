@@ -1,9 +1,9 @@
 // Through the private test server on 127.0.0.1: the way the workstations
 // reach the central database.
-#include "data/ConnectionSetup.h"
-#include "data/DatabaseCreator.h"
-#include "data/TDM.h"
-#include "login/Rights.h"
+#include "core/data/ConnectionSetup.h"
+#include "core/rules/DatabaseCreator.h"
+#include "core/data/TDM.h"
+#include "core/rules/Rights.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/Messages.h"
-#include "app/Startup.h"
-#include "app/TFormCadCaps.h"
-#include "data/ConnectionSetup.h"
-#include "data/DatabaseCreator.h"
+#include "gui/base/Messages.h"
+#include "gui/app/Startup.h"
+#include "gui/app/TFormCadCaps.h"
+#include "core/data/ConnectionSetup.h"
+#include "core/rules/DatabaseCreator.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DatabaseCreator.h"
-#include "data/Firebird.h"
+#include "core/rules/DatabaseCreator.h"
+#include "core/firebird/Firebird.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "data/DatabaseCreator.h"
+#include "core/rules/DatabaseCreator.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/AdminCommands.h"
 

@@ -1,0 +1,10 @@
+#include "core/base/Error.h"
+
+namespace cadv {
+
+Error::Error(QString message)
+    : m_message(std::move(message)), m_what(m_message.toUtf8())
+{
+}
+
+} // namespace cadv

@@ -1,0 +1,897 @@
+#include "core/data/CachedDataset.h"
+
+#include "core/data/ConnectionSetup.h"
+#include "core/text/Win1252.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace cadv {
+
+namespace {
+
+const QString kEmptyDataset = QStringLiteral("Cannot perform this operation on an empty dataset");
+const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
+const QString kMustApply = QStringLiteral("Must apply updates before refreshing data");
+const QString kRecordChanged = QStringLiteral("Record not found or changed by another user");
+const QString kTooManyRecords = QStringLiteral("Update affected more than 1 record.");
+const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
+
+// Text order of the server's default Windows-1252 collation: byte order.
+int compareText(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = a[i].unicode();
+        const char16_t cb = b[i].unicode();
+        if (ca == cb)
+            continue;
+        const int ba = ca <= 0x7F || (ca >= 0xA0 && ca <= 0xFF) ? ca : win1252::byteOf(a[i]);
+        const int bb = cb <= 0x7F || (cb >= 0xA0 && cb <= 0xFF) ? cb : win1252::byteOf(b[i]);
+        if (ba != bb)
+            return ba < bb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// NULL sorts first, as the server puts it in an ascending order.
+int compareValues(const Value &a, const Value &b)
+{
+    const bool na = isNull(a), nb = isNull(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    if (auto sa = std::get_if<QString>(&a)) {
+        if (auto sb = std::get_if<QString>(&b))
+            return compareText(*sa, *sb);
+        return compareText(*sa, valueToString(b));
+    }
+    if (auto ta = std::get_if<QDateTime>(&a)) {
+        if (auto tb = std::get_if<QDateTime>(&b))
+            return *ta == *tb ? 0 : (*ta < *tb ? -1 : 1);
+    }
+    auto asDecimal = [](const Value &v) -> std::optional<Decimal> {
+        if (auto i = std::get_if<qint64>(&v))
+            return Decimal{*i, 0};
+        if (auto d = std::get_if<Decimal>(&v))
+            return *d;
+        return std::nullopt;
+    };
+    const auto da = asDecimal(a), db = asDecimal(b);
+    if (da && db) {
+        const int s = std::max(da->scale, db->scale);
+        const qint64 ua = da->rescaled(s).units, ub = db->rescaled(s).units;
+        return ua == ub ? 0 : (ua < ub ? -1 : 1);
+    }
+    const double fa = valueToDouble(a), fb = valueToDouble(b);
+    return fa == fb ? 0 : (fa < fb ? -1 : 1);
+}
+
+bool sameValue(const Value &a, const Value &b)
+{
+    if (a.index() != b.index())
+        return isNull(a) == isNull(b) && !isNull(a) && compareValues(a, b) == 0;
+    return a == b;
+}
+
+bool isBlank(const Value &v)
+{
+    if (isNull(v))
+        return true;
+    if (auto s = std::get_if<QString>(&v))
+        return s->isEmpty();
+    return false;
+}
+
+qint64 valueHeapBytes(const Value &v)
+{
+    if (auto s = std::get_if<QString>(&v)) {
+        if (s->isEmpty())
+            return 0;
+        return 16 + s->capacity() * 2; // header of the shared block plus the characters
+    }
+    return 0;
+}
+
+} // namespace
+
+CachedDataset::CachedDataset(QString name, DatabaseConnection *connection, QString sql, QStringList keyColumns,
+                             RowFinding finding, QObject *parent)
+    : QObject(parent), m_name(std::move(name)), m_connection(connection), m_keyColumns(std::move(keyColumns)),
+      m_required(m_keyColumns), m_finding(finding)
+{
+    setSql(sql);
+}
+
+CachedDataset::~CachedDataset() = default;
+
+void CachedDataset::setSql(const QString &sql, std::vector<Value> params)
+{
+    if (m_state != DatasetState::Closed)
+        throw DatasetError(QStringLiteral("Cannot change the query of an open dataset"));
+    m_sql = sql;
+    m_params = std::move(params);
+    m_orderColumns.clear();
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\s+(.+)$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const auto m = orderBy.match(sql);
+    if (m.hasMatch()) {
+        for (const QString &item : m.captured(1).split(QLatin1Char(','))) {
+            QString column = item.trimmed().section(QLatin1Char(' '), 0, 0);
+            column = column.section(QLatin1Char('.'), -1);
+            if (!column.isEmpty())
+                m_orderColumns << column.toUpper();
+        }
+    }
+}
+
+QString CachedDataset::tableName() const
+{
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(m_sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+int CachedDataset::fieldIndex(const QString &column) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CachedDataset::fieldIndexOrThrow(const QString &column) const
+{
+    const int i = fieldIndex(column);
+    if (i < 0)
+        throw DatasetError(QStringLiteral("%1: Field '%2' not found").arg(m_name, column));
+    return i;
+}
+
+void CachedDataset::requireOpen() const
+{
+    if (m_state == DatasetState::Closed)
+        throw DatasetError(kClosed);
+}
+
+Value CachedDataset::value(int column) const
+{
+    requireOpen();
+    if (m_state == DatasetState::Insert || m_state == DatasetState::Edit)
+        return m_editBuffer.at(static_cast<size_t>(column));
+    if (m_current < 0)
+        return std::monostate{};
+    return m_rows[static_cast<size_t>(m_current)].values.at(static_cast<size_t>(column));
+}
+
+const Value &CachedDataset::valueAt(int row, int column) const
+{
+    if (row == m_current && (m_state == DatasetState::Insert || m_state == DatasetState::Edit))
+        return m_editBuffer.at(static_cast<size_t>(column));
+    return m_rows.at(static_cast<size_t>(row)).values.at(static_cast<size_t>(column));
+}
+
+Value CachedDataset::convertFor(int column, const Value &v) const
+{
+    const fb::Column &c = m_columns.at(static_cast<size_t>(column));
+    if (isNull(v))
+        return v;
+    const QString name = c.name;
+    if (c.isText()) {
+        const QString text = valueToString(v);
+        win1252::encode(text, name);
+        if (c.sqlType != 520 /* blob */ && text.size() > c.length) {
+            throw BadTextError(QStringLiteral("O texto de %1 tem %2 caracteres, mas cabem no máximo %3: "
+                                              "nada foi gravado.")
+                                   .arg(name)
+                                   .arg(text.size())
+                                   .arg(c.length));
+        }
+        return text;
+    }
+    if (auto s = std::get_if<QString>(&v); s && s->trimmed().isEmpty())
+        return std::monostate{};
+    if (c.isExactNumber()) {
+        std::optional<Decimal> d;
+        if (auto i = std::get_if<qint64>(&v))
+            d = Decimal{*i, 0};
+        else if (auto dec = std::get_if<Decimal>(&v))
+            d = *dec;
+        else if (auto f = std::get_if<double>(&v))
+            d = Decimal::fromDouble(*f, -c.scale);
+        else if (auto s = std::get_if<QString>(&v))
+            d = Decimal::parse(*s);
+        if (!d)
+            throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(valueToString(v), name));
+        if (c.scale == 0)
+            return d->rescaled(0).units;
+        return d->rescaled(-c.scale);
+    }
+    if (c.sqlType == 480 || c.sqlType == 482 || c.sqlType == 530) { // double, float, d_float
+        if (auto s = std::get_if<QString>(&v)) {
+            const auto d = Decimal::parse(*s);
+            if (!d)
+                throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(*s, name));
+            return d->toDouble();
+        }
+        return valueToDouble(v);
+    }
+    if (c.sqlType == 510 || c.sqlType == 570 || c.sqlType == 560) { // timestamp, date, time
+        if (auto t = std::get_if<QDateTime>(&v))
+            return *t;
+        if (auto s = std::get_if<QString>(&v)) {
+            QDateTime t = QDateTime::fromString(*s, Qt::ISODate);
+            if (!t.isValid())
+                t = QDateTime::fromString(*s, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (!t.isValid())
+                t = QDateTime(QDate::fromString(*s, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+            if (t.isValid())
+                return t;
+        }
+        throw ConvertError(QStringLiteral("'%1' não é uma data válida para %2.").arg(valueToString(v), name));
+    }
+    return v;
+}
+
+void CachedDataset::setValue(int column, const Value &v)
+{
+    if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
+        throw DatasetError(kNotEditing);
+    m_editBuffer.at(static_cast<size_t>(column)) = convertFor(column, v);
+    Q_EMIT rowChanged(m_current);
+}
+
+// ---------------------------------------------------------------- open/close
+
+void CachedDataset::fetchAll(std::vector<CachedRow> &into)
+{
+    auto &att = m_connection->attachment();
+    auto tr = att.startTransaction();
+    {
+        fb::Statement stmt(*tr, m_sql);
+        stmt.bindAll(m_params);
+        m_columns = stmt.outputs();
+        const size_t n = m_columns.size();
+        auto rs = stmt.open();
+        while (rs->next()) {
+            CachedRow row;
+            row.values.reserve(n);
+            for (size_t i = 0; i < n; ++i)
+                row.values.push_back(rs->value(static_cast<int>(i)));
+            into.push_back(std::move(row));
+        }
+    }
+    tr->commit();
+    m_orderIndexes.clear();
+    for (const QString &c : m_orderColumns) {
+        const int i = fieldIndex(c);
+        if (i >= 0)
+            m_orderIndexes.push_back(i);
+    }
+}
+
+void CachedDataset::open()
+{
+    if (m_state != DatasetState::Closed)
+        return;
+    std::vector<CachedRow> rows;
+    fetchAll(rows);
+    m_rows = std::move(rows);
+    m_deleted.clear();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    setState(DatasetState::Browse);
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+    if (afterOpen)
+        afterOpen(*this);
+    if (!m_rows.empty() && afterScroll)
+        afterScroll(*this);
+}
+
+void CachedDataset::close()
+{
+    if (m_state == DatasetState::Closed)
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_deleted.clear();
+    m_applyStatements.clear();
+    m_editBuffer.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    setState(DatasetState::Closed);
+    Q_EMIT reset();
+}
+
+void CachedDataset::setState(DatasetState s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    Q_EMIT stateChanged(s);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void CachedDataset::writeControls()
+{
+    for (auto &w : m_writers)
+        w.second();
+}
+
+void CachedDataset::addRecordWriter(QObject *owner, std::function<void()> writer)
+{
+    m_writers.emplace_back(owner, std::move(writer));
+    if (owner) {
+        connect(owner, &QObject::destroyed, this, [this](QObject *gone) {
+            std::erase_if(m_writers, [gone](const auto &w) { return w.first == gone; });
+        });
+    }
+}
+
+void CachedDataset::endPendingChange()
+{
+    if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
+        return;
+    writeControls();
+    bool changed = false;
+    for (size_t i = 0; i < m_editBuffer.size() && !changed; ++i)
+        changed = !sameValue(m_editBuffer[i], m_editStart[i]);
+    if (changed)
+        post();
+    else
+        cancel();
+}
+
+void CachedDataset::scrollTo(int index, bool bof, bool eof)
+{
+    if (beforeScroll)
+        beforeScroll(*this);
+    if (!m_rows.empty())
+        m_current = std::clamp(index, 0, recordCount() - 1);
+    // Set before anyone hears of the move, so that views read them right.
+    m_bof = bof || m_rows.empty();
+    m_eof = eof || m_rows.empty();
+    Q_EMIT currentChanged(m_current);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void CachedDataset::first()
+{
+    requireOpen();
+    endPendingChange();
+    scrollTo(0, true, false);
+}
+
+void CachedDataset::last()
+{
+    requireOpen();
+    endPendingChange();
+    scrollTo(recordCount() - 1, false, true);
+}
+
+void CachedDataset::next()
+{
+    requireOpen();
+    endPendingChange();
+    const bool atEnd = m_current >= recordCount() - 1;
+    scrollTo(m_current + 1, false, atEnd);
+}
+
+void CachedDataset::prior()
+{
+    requireOpen();
+    endPendingChange();
+    const bool atStart = m_current <= 0;
+    scrollTo(m_current - 1, atStart, false);
+}
+
+void CachedDataset::moveTo(int index)
+{
+    requireOpen();
+    endPendingChange();
+    const int target = std::clamp(index, 0, std::max(0, recordCount() - 1));
+    scrollTo(target, target == 0, target >= recordCount() - 1);
+}
+
+bool CachedDataset::locate(const QString &column, const Value &v)
+{
+    requireOpen();
+    endPendingChange();
+    const int c = fieldIndexOrThrow(column);
+    if (beforeScroll)
+        beforeScroll(*this);
+    Value wanted;
+    try {
+        wanted = convertFor(c, v);
+    } catch (const Error &) {
+        return false;
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (sameValue(m_rows[i].values[static_cast<size_t>(c)], wanted)) {
+            m_current = static_cast<int>(i);
+            m_bof = m_eof = false;
+            Q_EMIT currentChanged(m_current);
+            if (afterScroll)
+                afterScroll(*this);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CachedDataset::findKey(const std::vector<Value> &values)
+{
+    requireOpen();
+    endPendingChange();
+    if (beforeScroll)
+        beforeScroll(*this);
+    const size_t n = std::min(values.size(), m_orderIndexes.size());
+    if (n == 0)
+        return false;
+    Row key(n);
+    try {
+        for (size_t k = 0; k < n; ++k)
+            key[k] = convertFor(m_orderIndexes[k], values[k]);
+    } catch (const Error &) {
+        return false;
+    }
+    auto cmp = [&](const CachedRow &row) {
+        for (size_t k = 0; k < n; ++k) {
+            const int r = compareValues(row.values[static_cast<size_t>(m_orderIndexes[k])], key[k]);
+            if (r != 0)
+                return r;
+        }
+        return 0;
+    };
+    auto it = std::partition_point(m_rows.begin(), m_rows.end(), [&](const CachedRow &row) { return cmp(row) < 0; });
+    if (it == m_rows.end() || cmp(*it) != 0)
+        return false;
+    m_current = static_cast<int>(it - m_rows.begin());
+    m_bof = m_eof = false;
+    Q_EMIT currentChanged(m_current);
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+void CachedDataset::findNearest(const QString &text)
+{
+    requireOpen();
+    endPendingChange();
+    if (m_orderIndexes.empty() || m_rows.empty()) {
+        scrollTo(m_current, m_bof, m_eof);
+        return;
+    }
+    const auto col = static_cast<size_t>(m_orderIndexes.front());
+    const Value key = text;
+    auto it = std::partition_point(m_rows.begin(), m_rows.end(),
+                                   [&](const CachedRow &row) { return compareValues(row.values[col], key) < 0; });
+    const int index = it == m_rows.end() ? recordCount() - 1 : static_cast<int>(it - m_rows.begin());
+    scrollTo(index, index == 0, it == m_rows.end());
+}
+
+// ---------------------------------------------------------------- changes
+
+void CachedDataset::insert()
+{
+    requireOpen();
+    endPendingChange();
+    if (beforeInsert)
+        beforeInsert(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    const int at = m_current < 0 ? 0 : m_current;
+    CachedRow row;
+    row.values.assign(m_columns.size(), std::monostate{});
+    m_rows.insert(m_rows.begin() + at, row);
+    m_current = at;
+    m_editBuffer = row.values;
+    m_editStart = row.values;
+    m_bof = m_eof = false;
+    setState(DatasetState::Insert);
+    Q_EMIT layoutChanged();
+    Q_EMIT currentChanged(m_current);
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void CachedDataset::edit()
+{
+    requireOpen();
+    if (m_state == DatasetState::Insert || m_state == DatasetState::Edit)
+        return;
+    if (m_rows.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_editBuffer = m_rows[static_cast<size_t>(m_current)].values;
+    m_editStart = m_editBuffer;
+    setState(DatasetState::Edit);
+}
+
+void CachedDataset::post()
+{
+    if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
+        throw DatasetError(kNotEditing);
+    writeControls();
+    try {
+        if (beforePost)
+            beforePost(*this);
+    } catch (const AbortPost &) {
+        return;
+    }
+    try {
+        storeRow();
+    } catch (const Error &e) {
+        if (onPostError)
+            onPostError(*this, e);
+        throw;
+    }
+    if (afterPost)
+        afterPost(*this);
+}
+
+void CachedDataset::storeRow()
+{
+    // The rule that rejects a row must run before anything in the cache changes.
+    for (const QString &column : m_required) {
+        const int c = fieldIndex(column);
+        if (c >= 0 && isBlank(m_editBuffer[static_cast<size_t>(c)]))
+            throw DatasetError(QStringLiteral("Field '%1' must have a value").arg(m_columns[static_cast<size_t>(c)].name));
+    }
+    CachedRow &row = m_rows[static_cast<size_t>(m_current)];
+    const bool inserting = m_state == DatasetState::Insert;
+    bool changed = inserting;
+    for (size_t i = 0; i < m_editBuffer.size() && !changed; ++i)
+        changed = !sameValue(m_editBuffer[i], row.values[i]);
+    if (changed) {
+        if (inserting) {
+            row.original.reset();
+            row.modified = true;
+        } else if (!row.modified) {
+            row.original = row.values; // the values as read, for finding the row again
+            row.modified = true;
+        }
+        if (inserting || row.sequence == 0)
+            row.sequence = ++m_sequence;
+    }
+    row.values = std::move(m_editBuffer);
+    m_editBuffer.clear();
+    m_editStart.clear();
+    setState(DatasetState::Browse);
+    m_current = placeInOrder(m_current);
+    m_bof = m_eof = false;
+    Q_EMIT layoutChanged();
+    Q_EMIT currentChanged(m_current);
+}
+
+int CachedDataset::compareRows(const Row &a, const Row &b) const
+{
+    for (int c : m_orderIndexes) {
+        const int r = compareValues(a[static_cast<size_t>(c)], b[static_cast<size_t>(c)]);
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}
+
+int CachedDataset::placeInOrder(int index)
+{
+    if (m_orderIndexes.empty())
+        return index;
+    CachedRow row = std::move(m_rows[static_cast<size_t>(index)]);
+    m_rows.erase(m_rows.begin() + index);
+    auto it = std::partition_point(m_rows.begin(), m_rows.end(),
+                                   [&](const CachedRow &other) { return compareRows(other.values, row.values) <= 0; });
+    it = m_rows.insert(it, std::move(row));
+    return static_cast<int>(it - m_rows.begin());
+}
+
+void CachedDataset::cancel()
+{
+    if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
+        return;
+    const bool inserting = m_state == DatasetState::Insert;
+    if (beforeCancel)
+        beforeCancel(*this);
+    if (inserting && beforeScroll)
+        beforeScroll(*this);
+    if (inserting) {
+        m_rows.erase(m_rows.begin() + m_current);
+        if (m_current >= recordCount())
+            m_current = recordCount() - 1;
+    }
+    m_editBuffer.clear();
+    m_editStart.clear();
+    setState(DatasetState::Browse);
+    Q_EMIT layoutChanged();
+    Q_EMIT currentChanged(m_current);
+    if (afterCancel)
+        afterCancel(*this);
+    if (inserting && afterScroll)
+        afterScroll(*this);
+}
+
+void CachedDataset::remove()
+{
+    requireOpen();
+    if (m_state == DatasetState::Insert || m_state == DatasetState::Edit) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw DatasetError(kEmptyDataset);
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    CachedRow &row = m_rows[static_cast<size_t>(m_current)];
+    const bool insertedHere = row.modified && !row.original;
+    if (!insertedHere)
+        m_deleted.push_back({row.modified ? *row.original : row.values, ++m_sequence});
+    m_rows.erase(m_rows.begin() + m_current);
+    if (m_current >= recordCount())
+        m_current = recordCount() - 1;
+    m_eof = m_rows.empty();
+    Q_EMIT layoutChanged();
+    Q_EMIT currentChanged(m_current);
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void CachedDataset::addApplyStatement(const QString &sql, std::vector<Value> params)
+{
+    m_applyStatements.emplace_back(sql, std::move(params));
+}
+
+int CachedDataset::pendingChanges() const
+{
+    int n = static_cast<int>(m_deleted.size());
+    for (const auto &r : m_rows)
+        n += r.modified ? 1 : 0;
+    return n;
+}
+
+int CachedDataset::applyUpdates(int maxErrors)
+{
+    requireOpen();
+    endPendingChange();
+    m_lastApplyErrors.clear();
+
+    struct Change {
+        quint64 sequence;
+        int row;     // index in m_rows, or -1
+        int deleted; // index in m_deleted, or -1
+    };
+    std::vector<Change> changes;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].modified)
+            changes.push_back({m_rows[i].sequence, static_cast<int>(i), -1});
+    }
+    for (size_t i = 0; i < m_deleted.size(); ++i)
+        changes.push_back({m_deleted[i].sequence, -1, static_cast<int>(i)});
+    if (changes.empty())
+        return 0;
+    std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.sequence < b.sequence; });
+
+    const QString table = tableName();
+    std::vector<int> writable;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (!m_columns[i].field.isEmpty() && m_columns[i].relation.compare(table, Qt::CaseInsensitive) == 0)
+            writable.push_back(static_cast<int>(i));
+    }
+
+    auto whereFor = [&](const Row &original, QStringList &parts, std::vector<Value> &params,
+                        std::vector<QString> &names) {
+        for (int c : writable) {
+            const fb::Column &col = m_columns[static_cast<size_t>(c)];
+            const bool key = m_keyColumns.contains(col.name, Qt::CaseInsensitive);
+            if (m_finding == RowFinding::KeyOnly ? !key : col.sqlType == 520)
+                continue;
+            const Value &v = original[static_cast<size_t>(c)];
+            if (isNull(v)) {
+                parts << col.field + QStringLiteral(" is null");
+            } else {
+                parts << col.field + QStringLiteral(" = ?");
+                params.push_back(v);
+                names.push_back(col.name);
+            }
+        }
+    };
+
+    // An error here (connection lost, no transaction) leaves the log as it was.
+    auto &att = m_connection->attachment();
+    auto tr = att.startTransaction();
+    // A statement queued with the changes failing stops the apply: none of it
+    // may stay on the server, and the error goes to the action.
+    for (const auto &[sql, params] : m_applyStatements) {
+        fb::Statement stmt(*tr, sql);
+        stmt.bindAll(params);
+        stmt.execute();
+    }
+    int rejected = 0;
+    std::vector<const Change *> accepted;
+    for (const Change &change : changes) {
+        QString sql;
+        std::vector<Value> params;
+        std::vector<QString> names;
+        if (change.deleted >= 0) {
+            QStringList where;
+            whereFor(m_deleted[static_cast<size_t>(change.deleted)].original, where, params, names);
+            sql = QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and ")));
+        } else {
+            const CachedRow &row = m_rows[static_cast<size_t>(change.row)];
+            if (!row.original) {
+                QStringList cols, marks;
+                for (int c : writable) {
+                    cols << m_columns[static_cast<size_t>(c)].field;
+                    marks << QStringLiteral("?");
+                    params.push_back(row.values[static_cast<size_t>(c)]);
+                    names.push_back(m_columns[static_cast<size_t>(c)].name);
+                }
+                sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            } else {
+                QStringList sets, where;
+                for (int c : writable) {
+                    const auto i = static_cast<size_t>(c);
+                    if (!sameValue(row.values[i], (*row.original)[i])) {
+                        sets << m_columns[i].field + QStringLiteral(" = ?");
+                        params.push_back(row.values[i]);
+                        names.push_back(m_columns[i].name);
+                    }
+                }
+                if (sets.isEmpty()) {
+                    accepted.push_back(&change);
+                    continue;
+                }
+                whereFor(*row.original, where, params, names);
+                sql = QStringLiteral("update %1 set %2 where %3")
+                          .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+            }
+        }
+
+        quint64 touched = 0;
+        bool failed = false;
+        try {
+            fb::Statement stmt(*tr, sql);
+            for (size_t p = 0; p < params.size(); ++p)
+                stmt.bind(static_cast<int>(p), params[p], names[p]);
+            touched = stmt.execute();
+        } catch (const Error &e) {
+            failed = true;
+            m_lastApplyErrors << e.message();
+        }
+        if (!failed && touched > 1) {
+            // Several rows answer to one row's key: nothing of this apply may stay.
+            m_lastApplyErrors << kTooManyRecords;
+            tr->rollback();
+            return rejected + 1;
+        }
+        if (!failed && touched == 0) {
+            failed = true;
+            m_lastApplyErrors << kRecordChanged;
+        }
+        if (failed) {
+            ++rejected;
+            if (maxErrors >= 0 && rejected > maxErrors) {
+                tr->rollback();
+                return rejected;
+            }
+            continue;
+        }
+        accepted.push_back(&change);
+    }
+    tr->commit();
+    m_applyStatements.clear();
+
+    std::vector<int> goneDeletes;
+    for (const Change *c : accepted) {
+        if (c->deleted >= 0) {
+            goneDeletes.push_back(c->deleted);
+        } else {
+            CachedRow &row = m_rows[static_cast<size_t>(c->row)];
+            row.modified = false;
+            row.original.reset();
+            row.sequence = 0;
+        }
+    }
+    std::sort(goneDeletes.rbegin(), goneDeletes.rend());
+    for (int d : goneDeletes)
+        m_deleted.erase(m_deleted.begin() + d);
+    return rejected;
+}
+
+void CachedDataset::refresh()
+{
+    requireOpen();
+    endPendingChange();
+    if (pendingChanges() > 0)
+        throw DatasetError(kMustApply);
+    std::vector<CachedRow> rows;
+    fetchAll(rows);
+    const int ordinal = m_current;
+    m_rows = std::move(rows);
+    m_current = m_rows.empty() ? -1 : std::clamp(ordinal, 0, recordCount() - 1);
+    m_bof = m_current <= 0;
+    m_eof = m_rows.empty();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+}
+
+qint64 CachedDataset::cacheBytes() const
+{
+    qint64 bytes = static_cast<qint64>(m_rows.capacity() * sizeof(CachedRow));
+    for (const auto &row : m_rows) {
+        bytes += static_cast<qint64>(row.values.capacity() * sizeof(Value));
+        for (const Value &v : row.values)
+            bytes += valueHeapBytes(v);
+        if (row.original) {
+            bytes += static_cast<qint64>(row.original->capacity() * sizeof(Value));
+            for (const Value &v : *row.original)
+                bytes += valueHeapBytes(v);
+        }
+    }
+    return bytes;
+}
+
+// ---------------------------------------------------------------- plain queries
+
+bool PlainQuery::run(const QString &sql, const std::vector<Value> &params)
+{
+    m_row.reset();
+    m_columns.clear();
+    auto &att = m_connection->attachment();
+    auto tr = att.startTransaction();
+    {
+        fb::Statement stmt(*tr, sql);
+        stmt.bindAll(params);
+        m_columns = stmt.outputs();
+        auto rs = stmt.open();
+        if (rs->next()) {
+            std::vector<Value> row;
+            for (size_t i = 0; i < m_columns.size(); ++i)
+                row.push_back(rs->value(static_cast<int>(i)));
+            m_row = std::move(row);
+        }
+    }
+    tr->commit();
+    return m_row.has_value();
+}
+
+Value PlainQuery::value(int column) const
+{
+    if (!m_row)
+        return std::monostate{};
+    return m_row->at(static_cast<size_t>(column));
+}
+
+Value PlainQuery::value(const QString &column) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return value(static_cast<int>(i));
+    }
+    throw DatasetError(QStringLiteral("Field '%1' not found").arg(column));
+}
+
+quint64 executeDirect(DatabaseConnection &connection, const QString &sql, const std::vector<Value> &params)
+{
+    return connection.attachment().executeCommitted(sql, params);
+}
+
+} // namespace cadv

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "core/base/Error.h"
+#include "core/firebird/Firebird.h"
+#include "core/firebird/Value.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace cadv {
+
+class DatabaseConnection;
+
+// Errors of the cache and of its resolver; their texts are the ones the
+// rest of the suite shows and expects.
+class DatasetError : public Error {
+public:
+    using Error::Error;
+    QString typeName() const override { return QStringLiteral("DatasetError"); }
+};
+
+// Thrown by a before-post rule to end the post there; the dataset swallows it.
+class AbortPost {};
+
+enum class DatasetState { Closed, Browse, Insert, Edit };
+enum class RowFinding { KeyOnly, AllColumns };
+
+// A query on one connection with a local cache of all its rows, a log of the
+// changes not yet sent and a resolver that writes them back by key; event
+// hooks carry the program's rules. Single-threaded, like the whole program.
+class CachedDataset : public QObject {
+    Q_OBJECT
+public:
+    using Row = std::vector<Value>;
+    using Hook = std::function<void(CachedDataset &)>;
+
+    CachedDataset(QString name, DatabaseConnection *connection, QString sql, QStringList keyColumns,
+                  RowFinding finding, QObject *parent = nullptr);
+    ~CachedDataset() override;
+
+    const QString &name() const { return m_name; }
+    DatabaseConnection *connection() const { return m_connection; }
+    const QString &sql() const { return m_sql; }
+    // Only while closed. Values of the query's "?" marks go in `params`.
+    void setSql(const QString &sql, std::vector<Value> params = {});
+    const std::vector<Value> &params() const { return m_params; }
+    const QStringList &keyColumns() const { return m_keyColumns; }
+    RowFinding rowFinding() const { return m_finding; }
+    // Columns that must hold a value when a row is stored; the key columns
+    // unless set otherwise.
+    void setRequiredColumns(const QStringList &columns) { m_required = columns; }
+    const QStringList &requiredColumns() const { return m_required; }
+    // The table the resolver writes to: the one named after "from".
+    QString tableName() const;
+    // Columns of the query's "order by": the cache's default order.
+    const QStringList &orderColumns() const { return m_orderColumns; }
+
+    // ---- state and data
+    DatasetState state() const { return m_state; }
+    bool isOpen() const { return m_state != DatasetState::Closed; }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    int currentIndex() const { return m_current; } // -1 when empty or closed
+    const std::vector<fb::Column> &columns() const { return m_columns; }
+    int fieldIndex(const QString &column) const; // -1 when absent
+    int fieldIndexOrThrow(const QString &column) const;
+
+    // The current row's value (in insert or edit: the row being changed).
+    Value value(int column) const;
+    Value value(const QString &column) const { return value(fieldIndexOrThrow(column)); }
+    QString text(const QString &column) const { return valueToString(value(column)); }
+    // Any row of the cache, for views.
+    const Value &valueAt(int row, int column) const;
+    // Only in insert or edit. Converts the value to the column's type and
+    // refuses text that is too long or outside Windows-1252, naming the column.
+    void setValue(int column, const Value &value);
+    void setValue(const QString &column, const Value &v) { setValue(fieldIndexOrThrow(column), v); }
+
+    // ---- navigation
+    void open();
+    void close();
+    void first();
+    void prior();
+    void next();
+    void last();
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    // Goes to the row at `index` (views), with the scroll events.
+    void moveTo(int index);
+    bool locate(const QString &column, const Value &value);
+    // Exact match on the order columns.
+    bool findKey(const std::vector<Value> &values);
+    // First row whose first order column is equal to or after `text`.
+    void findNearest(const QString &text);
+
+    // ---- changes
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    // Error limit: -1 for none. Returns the number of rejected changes.
+    int applyUpdates(int maxErrors);
+    void refresh();
+    int pendingChanges() const;
+    // A statement sent first, in the same transaction, by the next apply that
+    // has changes to send; it stays queued until an apply commits, so that it
+    // stands or falls with those changes.
+    void addApplyStatement(const QString &sql, std::vector<Value> params);
+    int queuedStatements() const { return static_cast<int>(m_applyStatements.size()); }
+    // Messages of the changes the last apply rejected.
+    const QStringList &lastApplyErrors() const { return m_lastApplyErrors; }
+
+    // Controls bound to the row write their shown values into it before a post
+    // and before an operation leaves insert or edit state.
+    void addRecordWriter(QObject *owner, std::function<void()> writer);
+
+    // ---- event hooks (the program's rules)
+    Hook afterOpen;
+    Hook beforeScroll, afterScroll;
+    Hook beforeInsert, afterInsert;
+    Hook beforeEdit;
+    Hook beforePost, afterPost;
+    std::function<void(CachedDataset &, const Error &)> onPostError;
+    Hook beforeCancel, afterCancel;
+    Hook beforeDelete, afterDelete;
+    Hook beforeClose;
+
+    // Estimated heap held by the cache, for the benchmark.
+    qint64 cacheBytes() const;
+
+Q_SIGNALS:
+    // For views: the whole cache was replaced (open, refresh, close).
+    void reset();
+    // A row was added, removed or moved (insert, cancel, post, delete).
+    void layoutChanged();
+    void rowChanged(int row);
+    void currentChanged(int row);
+    void stateChanged(cadv::DatasetState state);
+
+private:
+    struct CachedRow {
+        Row values;
+        std::optional<Row> original; // as read from the server; none for rows inserted here
+        bool modified = false;
+        quint64 sequence = 0;        // order of the pending change
+    };
+    struct DeletedRow {
+        Row original;
+        quint64 sequence;
+    };
+
+    void requireOpen() const;
+    void endPendingChange();
+    void scrollTo(int index, bool bof, bool eof);
+    void fetchAll(std::vector<CachedRow> &into);
+    void storeRow(); // validation + log + reposition
+    int placeInOrder(int index);
+    int compareRows(const Row &a, const Row &b) const;
+    void writeControls();
+    void setState(DatasetState s);
+    Value convertFor(int column, const Value &v) const;
+
+    QString m_name;
+    DatabaseConnection *m_connection;
+    QString m_sql;
+    std::vector<Value> m_params;
+    std::vector<std::pair<QString, std::vector<Value>>> m_applyStatements;
+    QStringList m_keyColumns;
+    QStringList m_required;
+    RowFinding m_finding;
+    QStringList m_orderColumns;
+    std::vector<int> m_orderIndexes;
+
+    DatasetState m_state = DatasetState::Closed;
+    std::vector<fb::Column> m_columns;
+    std::vector<CachedRow> m_rows;
+    std::vector<DeletedRow> m_deleted;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    Row m_editBuffer;        // the row being inserted or edited
+    Row m_editStart;         // its values when the change began
+    quint64 m_sequence = 0;
+    QStringList m_lastApplyErrors;
+    std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
+};
+
+// A query run for its first row: close, set the text, open, read.
+class PlainQuery {
+public:
+    explicit PlainQuery(DatabaseConnection *connection) : m_connection(connection) {}
+    // Runs `sql` and keeps its first row (none when the query returned no row).
+    bool run(const QString &sql, const std::vector<Value> &params = {});
+    bool hasRow() const { return m_row.has_value(); }
+    Value value(const QString &column) const;
+    Value value(int column) const;
+
+private:
+    DatabaseConnection *m_connection;
+    std::vector<fb::Column> m_columns;
+    std::optional<std::vector<Value>> m_row;
+};
+
+// A statement run at once in a transaction of its own, committed when it
+// succeeds. Returns the rows it touched.
+quint64 executeDirect(DatabaseConnection &connection, const QString &sql, const std::vector<Value> &params = {});
+
+} // namespace cadv

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/firebird/Firebird.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace cadv {
+
+// Where the central database lives on its server, whatever the server's OS.
+inline constexpr char kCentralDatabaseOnServer[] = "C:\\mirovant\\dados\\mirovant.bd";
+// What a connection points at before it is prepared, or when preparing failed.
+inline constexpr char kDesignDatabasePath[] = "c:\\mirovant\\Dados\\Mirovant.bd";
+inline constexpr char kClientLibraryPathFile[] = "CaminhoGDS.txt";
+inline constexpr char kDefaultClientLibrary[] = "gds32.dll";
+
+QString centralDatabasePath(const QString &serverAddress);
+
+// The manual's own database, on the workstation, opened without a server.
+QString tutorialDatabasePath();
+
+// The client library a connection uses.
+struct ClientLibrary {
+    // As the suite's path file names it: "gds32.dll", or the folder of the
+    // path file's first line followed by "GDS32.DLL".
+    QString configured = QString::fromLatin1(kDefaultClientLibrary);
+    // What is actually loaded: empty for this platform's default client
+    // library, else the client library found in the configured folder.
+    QString loadPath;
+};
+
+// From the first line of the path file (at most 100 characters are kept).
+ClientLibrary clientLibraryFromFirstLine(const QString &firstLine);
+
+// Reads the path file. A missing file, or an empty first line, gives the
+// default library; a file that exists but cannot be read throws InputError.
+ClientLibrary clientLibraryFromPathFile(const QString &pathFile);
+
+// The message shown when the second connection cannot be opened at start-up.
+QString connectionFailureMessage(const QString &serverAddress, const QString &errorType, const QString &errorText);
+
+// One named connection: prepared at start-up, attached on first use, kept
+// open until the end of the run.
+class DatabaseConnection {
+public:
+    explicit DatabaseConnection(QString name, QString database = QString::fromLatin1(kDesignDatabasePath));
+
+    const QString &name() const { return m_name; }
+    const QString &database() const { return m_params.database; }
+    const ClientLibrary &clientLibrary() const { return m_library; }
+    const fb::ConnectParams &params() const { return m_params; }
+
+    void setDatabase(const QString &database);
+    void setClientLibrary(const ClientLibrary &library);
+
+    // Reads the path file and points the connection at the central database
+    // of `serverAddress`; closes it first. Throws InputError when the path
+    // file cannot be read, leaving the connection as it was designed.
+    void prepareCentral(const QString &serverAddress, const QString &pathFile);
+
+    bool isOpen() const { return m_attachment != nullptr; }
+    void open();
+    void close();
+    // Opens on demand.
+    fb::Attachment &attachment();
+
+private:
+    QString m_name;
+    ClientLibrary m_library;
+    fb::ConnectParams m_params;
+    std::unique_ptr<fb::Attachment> m_attachment;
+};
+
+} // namespace cadv

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "core/base/Error.h"
+#include "core/firebird/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IMaster;
+class IUtil;
+class IProvider;
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+class IStatus;
+} // namespace Firebird
+
+// A thin layer over the Firebird client library's object API: exact values,
+// bound parameters, explicit read-committed transactions that wait on locks,
+// affected-row counts and errors that keep the server's code and SQLSTATE.
+namespace cadv::fb {
+
+class DatabaseError : public Error {
+public:
+    DatabaseError(QString message, qint64 gdsCode = 0, int sqlCode = 0, QString sqlState = {});
+    QString typeName() const override { return QStringLiteral("DatabaseError"); }
+    qint64 gdsCode() const { return m_gdsCode; }  // Firebird error code, e.g. 335544336
+    int sqlCode() const { return m_sqlCode; }     // e.g. -913
+    const QString &sqlState() const { return m_sqlState; }
+
+private:
+    qint64 m_gdsCode;
+    int m_sqlCode;
+    QString m_sqlState;
+};
+
+// The loaded client library. One per library file; kept loaded for the run.
+class Client {
+public:
+    // Empty path: the platform's default client library, found by the usual
+    // library search. Throws DatabaseError when it cannot be loaded.
+    static std::shared_ptr<Client> load(const QString &libraryPath = {});
+    static QString defaultLibraryName();
+
+    Firebird::IMaster *master() const { return m_master; }
+    Firebird::IUtil *util() const { return m_util; }
+    Firebird::IProvider *provider() const { return m_provider; }
+    const QString &libraryPath() const { return m_path; }
+
+    // Turns a failed status into our error, with the text the server gave.
+    [[noreturn]] void raise(Firebird::IStatus *status) const;
+
+    struct Private;
+    Client(QString path, Firebird::IMaster *master, Private *p);
+    ~Client();
+
+private:
+    QString m_path;
+    Firebird::IMaster *m_master;
+    Firebird::IUtil *m_util;
+    Firebird::IProvider *m_provider;
+    std::unique_ptr<Private> d;
+};
+
+struct ConnectParams {
+    QString database; // "host:path", "host/port:path" or a local file path
+    QString user = QStringLiteral("sysdba");
+    QString password = QStringLiteral("plimsolar");
+    QString role = QStringLiteral("RoleName");
+    QString charset = QStringLiteral("WIN1252");
+    int dialect = 3;
+};
+
+class Transaction;
+
+class Attachment {
+public:
+    static std::unique_ptr<Attachment> attach(std::shared_ptr<Client> client, const ConnectParams &params);
+    // Creates the database with default character set WIN1252 and dialect 3.
+    static std::unique_ptr<Attachment> create(std::shared_ptr<Client> client, const ConnectParams &params,
+                                              int pageSize = 8192);
+    ~Attachment();
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
+
+    // Read committed, record versions, waiting on locks.
+    std::unique_ptr<Transaction> startTransaction();
+
+    // Runs one statement in a transaction of its own and commits it;
+    // returns the rows it touched.
+    quint64 executeCommitted(const QString &sql, const std::vector<Value> &params = {});
+
+    void dropDatabase();
+
+    Client &client() const { return *m_client; }
+    Firebird::IAttachment *raw() const { return m_att; }
+    const QString &database() const { return m_database; }
+
+private:
+    Attachment(std::shared_ptr<Client> client, Firebird::IAttachment *att, QString database);
+    std::shared_ptr<Client> m_client;
+    Firebird::IAttachment *m_att;
+    QString m_database;
+};
+
+class Transaction {
+public:
+    Transaction(Attachment &att, Firebird::ITransaction *tr);
+    ~Transaction(); // rolls back when neither committed nor rolled back
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool isActive() const { return m_tr != nullptr; }
+    Attachment &attachment() const { return m_att; }
+    Firebird::ITransaction *raw() const { return m_tr; }
+
+private:
+    Attachment &m_att;
+    Firebird::ITransaction *m_tr;
+};
+
+struct Column {
+    QString name;     // alias, as the select names it
+    QString field;    // underlying column, empty for expressions
+    QString relation; // table, empty for expressions
+    int sqlType = 0;  // SQL_VARYING, SQL_INT64, ... without the null flag
+    int scale = 0;    // negative for NUMERIC, as Firebird keeps it
+    int length = 0;   // characters for text (WIN1252: bytes), bytes otherwise
+    int subType = 0;  // 1 for text BLOBs
+    bool nullable = true;
+
+    bool isText() const;
+    bool isExactNumber() const;
+};
+
+class ResultSet;
+
+class Statement {
+public:
+    Statement(Transaction &tr, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    const std::vector<Column> &inputs() const { return m_inputs; }
+    const std::vector<Column> &outputs() const { return m_outputs; }
+
+    // Binds parameter i (0-based). Text beyond the parameter's width or
+    // outside Windows-1252 is refused before anything is sent.
+    void bind(int index, const Value &value, const QString &what = {});
+    void bindAll(const std::vector<Value> &values);
+
+    // For statements without a result set. Returns the rows touched.
+    quint64 execute();
+    std::unique_ptr<ResultSet> open();
+
+private:
+    friend class ResultSet;
+    Transaction &m_tr;
+    Firebird::IStatement *m_stmt = nullptr;
+    Firebird::IMessageMetadata *m_inMeta = nullptr;
+    Firebird::IMessageMetadata *m_outMeta = nullptr;
+    std::vector<unsigned char> m_inBuf;
+    std::vector<Column> m_inputs;
+    std::vector<Column> m_outputs;
+    std::vector<unsigned> m_inOffsets, m_inNullOffsets;
+    std::vector<unsigned> m_outOffsets, m_outNullOffsets;
+    unsigned m_outLength = 0;
+};
+
+class ResultSet {
+public:
+    ResultSet(Statement &stmt, Firebird::IResultSet *rs);
+    ~ResultSet();
+    ResultSet(const ResultSet &) = delete;
+    ResultSet &operator=(const ResultSet &) = delete;
+
+    bool next();
+    const std::vector<Column> &columns() const { return m_stmt.m_outputs; }
+    Value value(int column) const;
+    int indexOf(const QString &name) const; // -1 when absent
+
+private:
+    Statement &m_stmt;
+    Firebird::IResultSet *m_rs;
+    std::vector<unsigned char> m_buf;
+};
+
+} // namespace cadv::fb

@@ -1,0 +1,375 @@
+#include "gui/app/TFormCadCaps.h"
+
+#include "core/data/CachedDataset.h"
+#include "gui/controls/DBComboBox.h"
+#include "gui/controls/DBEdit.h"
+#include "gui/controls/DBNavigator.h"
+#include "gui/base/ErrorReport.h"
+#include "gui/base/Messages.h"
+#include "gui/kit/SubPanel.h"
+#include "core/suite/SuitePaths.h"
+#include "core/data/TDM.h"
+#include "gui/login/PainelLogin.h"
+#include "core/suite/SharedLoginFiles.h"
+#include "core/rules/WorkstationClaim.h"
+#include "gui/registry/PainelComponentes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+
+namespace cadv {
+
+QColor colourFromValue(qint32 value)
+{
+    const auto v = static_cast<quint32>(value);
+    if ((v & 0xFF000000u) == 0xFF000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (v & 0xFFu) {
+        case 15: // button face
+            return pal.color(QPalette::Button);
+        case 24: // tooltip background
+            return pal.color(QPalette::ToolTipBase);
+        case 23: // tooltip text
+            return pal.color(QPalette::ToolTipText);
+        case 5: // window
+            return pal.color(QPalette::Base);
+        case 8: // window text
+            return pal.color(QPalette::WindowText);
+        default:
+            return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu), static_cast<int>((v >> 16) & 0xFFu));
+}
+
+namespace {
+
+void paint(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// The panels that the record panel hides until their screens open them.
+const struct {
+    const char *name;
+    const char *title;
+} kSubPanels[] = {
+    {"pnlTabelaComp", "Tabela de Veículos"},
+    {"PainelDCB", "Descrição Padrão e Código DCB"},
+    {"Panel9", ""},
+    {"PainelPesqComp", "Opções mais próximas"},
+    {"PainelPesqSino", "Sinônimos mais próximos"},
+    {"PainelSinonimos", "Sinônimos"},
+    {"PainelIncompat", "Substâncias Incompatíveis"},
+    {"PainelOpCompIncom", "Opções mais próximas"},
+    {"PainelItens", "Itens Associados"},
+    {"PainelOpCompItens", "Opções mais próximas"},
+    {"PainelFichaTecnica", "Ficha Técnica"},
+    {"PainelEspecificacoes", "Especificações para Controle de Qualidade"},
+    {"pnl_UltimaCompra", "Ultimas Compras"},
+};
+
+} // namespace
+
+TFormCadCaps::TFormCadCaps(const QString &configPath, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TFormCadCaps"));
+    setWindowTitle(initialCaption());
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    setFont(f);
+    paint(this, colourFromValue(SuiteConfig::ButtonFace));
+    resize(800, 600);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    const QString path = configPath.isEmpty() ? paths::programDirectory() + SuiteConfig::fileName() : configPath;
+    std::optional<SuiteConfig::ReadError> error;
+    m_configMissing = m_config.readFile(path, &error) == SuiteConfig::FileStatus::Missing;
+    if (error)
+        reportError(error->typeName, error->message);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(3000);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(2000);
+
+    // Esc presses the cancel button, unless the focused control takes Esc itself.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
+            m_cancelButton->click();
+    });
+}
+
+TFormCadCaps::~TFormCadCaps() = default;
+
+void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
+{
+    m_dm = dm;
+    m_dm2 = dm2;
+    PainelComponentes_ = new PainelComponentes(&dm->Componentes, this);
+    PainelComponentes_->financialRight = [this] { return m_login.financialRight; };
+    PainelComponentes_->setGeometry(rect());
+    PainelComponentes_->hide();
+    for (const auto &p : kSubPanels) {
+        auto *panel = new SubPanel(QString::fromLatin1(p.name), QString::fromUtf8(p.title), PainelComponentes_);
+        panel->hide();
+    }
+    auto *search = new QLineEdit(subPanel(QStringLiteral("Panel9"))->body());
+    search->setObjectName(QStringLiteral("NomeComponente"));
+
+    PainelLogin_ = new PainelLogin(this);
+    PainelLogin_->hide();
+    connect(PainelLogin_->BotCancSenha, &QPushButton::clicked, this, [this] {
+        PainelLogin_->hide();
+        close();
+    });
+    connect(PainelLogin_, &PainelLogin::loginRequested, this, &TFormCadCaps::checkLoginPanel);
+    loginStep = [this] { takeOverOrOfferLogin(QDateTime::currentDateTime()); };
+
+    connect(PainelComponentes_->BotFecharComp, &QPushButton::clicked, this, &QWidget::close);
+    m_cancelButton = PainelComponentes_->BotFecharComp;
+
+    m_rules = std::make_unique<VehicleRules>(*dm, this);
+
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // Tests written by the QC program appear; a closed list is no error here.
+        try {
+            m_dm->Ensaios.refresh();
+        } catch (...) {
+        }
+    });
+    connect(Timer3, &QTimer::timeout, this, [this] {
+        if (SubPanel *qc = subPanel(QStringLiteral("PainelEspecificacoes")))
+            paint(qc, QColor(255, 251, 240));
+    });
+    Timer1->start();
+    Timer3->start();
+}
+
+SubPanel *TFormCadCaps::subPanel(const QString &name) const
+{
+    return PainelComponentes_ ? PainelComponentes_->findChild<SubPanel *>(name) : nullptr;
+}
+
+// ---------------------------------------------------------------- switches
+
+void TFormCadCaps::mainButtonLock()
+{
+    for (QPushButton *b : PainelComponentes_->mainButtons())
+        b->setEnabled(false);
+}
+
+void TFormCadCaps::mainButtonUnlock()
+{
+    for (QPushButton *b : PainelComponentes_->mainButtons())
+        b->setEnabled(true);
+}
+
+QList<QWidget *> TFormCadCaps::recordFieldControls() const
+{
+    QList<QWidget *> fields = PainelComponentes_->recordFields();
+    // The search text sits between the units and the correction factor.
+    fields.insert(10, PainelComponentes_->findChild<QLineEdit *>(QStringLiteral("NomeComponente")));
+    return fields;
+}
+
+void TFormCadCaps::recordFieldLock()
+{
+    const QList<QWidget *> fields = recordFieldControls();
+    fields.first()->setEnabled(true);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        fields[i]->setEnabled(false);
+    PainelComponentes_->botsinonimos->setEnabled(true);
+}
+
+void TFormCadCaps::recordFieldUnlock()
+{
+    for (QWidget *w : recordFieldControls())
+        w->setEnabled(true);
+    PainelComponentes_->botsinonimos->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- vehicle screen
+
+bool TFormCadCaps::recordPanelVisible() const
+{
+    return PainelComponentes_ && PainelComponentes_->isVisible();
+}
+
+void TFormCadCaps::prepareDescriptionForInsert()
+{
+    DBEdit *d = PainelComponentes_->DBEdit1;
+    if (d->isEnabled() && d->isVisible()) {
+        d->setFocus();
+        d->setReadOnlyField(false);
+    }
+}
+
+void TFormCadCaps::prepareDescriptionForEdit()
+{
+    DBEdit *d = PainelComponentes_->DBEdit1;
+    if (d->isEnabled() && d->isVisible()) {
+        d->setReadOnlyField(false);
+        d->setFocus();
+    }
+}
+
+void TFormCadCaps::focusDescription()
+{
+    DBEdit *d = PainelComponentes_->DBEdit1;
+    if (d->isEnabled() && d->isVisible())
+        d->setFocus();
+}
+
+void TFormCadCaps::showMessage(const QString &text)
+{
+    Messages::instance().show(Messages::Kind::Information, text);
+}
+
+// ---------------------------------------------------------------- activation and closing
+
+bool TFormCadCaps::event(QEvent *e)
+{
+    const bool result = QWidget::event(e);
+    // Modal boxes and dialogs give the focus back without a new activation:
+    // the steps run when the window first receives it.
+    if (e->type() == QEvent::WindowActivate && !m_activated && m_dm) {
+        m_activated = true;
+        runActivationSteps();
+    }
+    return result;
+}
+
+void TFormCadCaps::runActivationSteps()
+{
+    ++m_activations;
+    try {
+        m_dm->Componentes.open();
+        const QColor colour = colourFromValue(screenColour());
+        paint(PainelComponentes_, colour);
+        paint(this, colour);
+        PainelComponentes_->show();
+        recordFieldLock();
+        DBComboBox *units = PainelComponentes_->DBCBUnid;
+        DBComboBox *saleUnits = PainelComponentes_->DBCBUnidVenda;
+        units->setItems({});
+        saleUnits->setItems({});
+        QStringList list;
+        m_dm->Unidades.open();
+        m_dm->Unidades.first();
+        for (int i = 0; i < m_dm->Unidades.recordCount(); ++i)
+            list << valueToString(m_dm->Unidades.valueAt(i, 0));
+        m_dm->Unidades.close();
+        units->setItems(list);
+        saleUnits->setItems(list);
+        mainButtonLock();
+        if (loginStep)
+            loginStep();
+    } catch (const std::exception &e) {
+        // The window stays as far as the steps got.
+        m_activated = false;
+        reportError(e);
+    }
+}
+
+void TFormCadCaps::takeOverOrOfferLogin(const QDateTime &now)
+{
+    const SharedLoginFiles files;
+    const RecentLoginAnswer answer = files.recentLogin(m_config.autoLogoffMinutes(), now);
+    bool loginNeeded = true;
+    if (answer.login) {
+        m_login.currentUser = answer.login->storedUser;
+        m_login.plainUserName = answer.login->plainName;
+    }
+    if (answer.recent && answer.login)
+        loginNeeded = takeOverRights(*m_dm, answer.login->storedUser, answer.login->plainName, m_login).isEmpty();
+
+    if (skipLoginMarkerPresent() || !loginNeeded) {
+        files.stampActivity(now);
+        PainelLogin_->hide();
+        PainelLogin_->EditNome->clear();
+        m_cancelButton = PainelComponentes_->BotFecharComp;
+        PainelComponentes_->DBNavigator1->setEnabled(true);
+        PainelComponentes_->DBEdit1->setEnabled(true);
+        PainelComponentes_->DBEdit1->setFocus();
+        mainButtonUnlock();
+        return;
+    }
+    m_login.currentUser = operatingSystemUserName().left(60);
+    PainelLogin_->EditNome->setText(m_login.currentUser);
+    PainelLogin_->setGeometry(152, 109, 331, 130);
+    PainelLogin_->show();
+    PainelLogin_->raise();
+    if (PainelLogin_->EditNome->isEnabled() && PainelLogin_->EditNome->isVisible())
+        PainelLogin_->EditNome->setFocus();
+    m_cancelButton = PainelLogin_->BotCancSenha;
+    PainelComponentes_->DBNavigator1->setEnabled(false);
+    PainelComponentes_->DBEdit1->setEnabled(false);
+    PainelComponentes_->hide();
+}
+
+void TFormCadCaps::checkLoginPanel()
+{
+    const LoginResult result =
+        checkLogin(*m_dm, PainelLogin_->EditNome->text(), PainelLogin_->EditSenhaU->text(), m_login);
+    if (result.outcome != LoginResult::Outcome::In) {
+        showMessage(result.message);
+        (result.focus == LoginResult::Focus::Password ? PainelLogin_->EditSenhaU : PainelLogin_->EditNome)->setFocus();
+        return;
+    }
+    PainelComponentes_->show();
+    PainelLogin_->hide();
+    PainelLogin_->EditNome->clear();
+    PainelLogin_->EditSenhaU->clear();
+    enterWorkingState();
+
+    const WorkstationClaimResult claim = claimWorkstation(*m_dm, m_login.currentUser, QDateTime::currentDateTime());
+    if (!claim.message.isEmpty())
+        showMessage(claim.message);
+    if (claim.claimed())
+        setWindowTitle(claim.caption);
+    if (claim.databaseName.isEmpty()) {
+        showMessage(QStringLiteral("Não foi identificada uma área de trabalho para o usuáro ") + m_login.currentUser);
+        close();
+    }
+}
+
+void TFormCadCaps::enterWorkingState()
+{
+    PainelComponentes_->show();
+    PainelLogin_->hide();
+    m_cancelButton = PainelComponentes_->BotFecharComp;
+    PainelComponentes_->DBNavigator1->setEnabled(true);
+    PainelComponentes_->DBEdit1->setEnabled(true);
+    PainelComponentes_->DBEdit1->setFocus();
+    mainButtonUnlock();
+}
+
+void TFormCadCaps::closeEvent(QCloseEvent *event)
+{
+    if (m_dm) {
+        // The vehicles' before-close rule stores what is pending first.
+        try {
+            m_dm->Componentes.close();
+            m_dm2->DCB.close();
+            m_dm2->CotDolar.close();
+        } catch (const std::exception &e) {
+            reportError(e);
+        }
+    }
+    event->accept();
+}
+
+} // namespace cadv

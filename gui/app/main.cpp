@@ -1,0 +1,8 @@
+#include "gui/app/CadApplication.h"
+#include "gui/app/Startup.h"
+
+int main(int argc, char *argv[])
+{
+    cadv::CadApplication app(argc, argv);
+    return cadv::runProgram();
+}

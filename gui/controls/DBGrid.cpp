@@ -1,0 +1,211 @@
+#include "gui/controls/DBGrid.h"
+
+#include "gui/base/ErrorReport.h"
+#include "gui/base/Messages.h"
+#include "core/data/CachedDataset.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace cadv {
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_delegate(new DBGridDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void DBGrid::setDataset(CachedDataset *dataset, std::vector<DisplayColumn> columns, DatasetModel::Access access)
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    DatasetModel *oldModel = m_model;
+    QItemSelectionModel *oldSelection = selectionModel();
+    m_dataset = dataset;
+    m_model = dataset ? new DatasetModel(dataset, std::move(columns), access, this) : nullptr;
+    setModel(m_model);
+    delete oldSelection;
+    delete oldModel;
+    if (!m_model)
+        return;
+    m_connections << connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::viewRowChanged);
+    m_connections << connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                             [this](const QModelIndex &current) {
+                                 if (current.isValid())
+                                     m_column = current.column();
+                             });
+    // After the model's own handlers, which are connected first.
+    m_connections << connect(dataset, &CachedDataset::currentChanged, this, &DBGrid::followDataset);
+    m_connections << connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followDataset);
+    if (dataset->isOpen())
+        sizeColumnsToFields();
+    followDataset();
+}
+
+void DBGrid::sizeColumnsToFields()
+{
+    if (!m_model)
+        return;
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int chars = m_model->widthInChars(c);
+        if (chars > 0)
+            setColumnWidth(c, std::max(digit * chars + 8, horizontalHeader()->sectionSizeHint(c)));
+    }
+}
+
+CellColors DBGrid::evenRowsInTooltipColours(const QModelIndex &index, const QStyleOptionViewItem &option)
+{
+    const int record = index.data(DatasetModel::RecordNumberRole).toInt();
+    if (record <= 0 || record % 2 != 0)
+        return {};
+    if (index.data(DatasetModel::IsCurrentRowRole).toBool())
+        return {QColor(255, 255, 151), option.palette.color(QPalette::ToolTipText)};
+    return {option.palette.color(QPalette::ToolTipBase), {}};
+}
+
+template <typename F>
+bool DBGrid::guarded(F &&operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const Error &e) {
+        // A value the user typed and the column refuses is his to correct.
+        if (dynamic_cast<const ConvertError *>(&e) || dynamic_cast<const BadTextError *>(&e))
+            Messages::instance().show(Messages::Kind::Error, e.message());
+        else
+            reportError(e);
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+    return false;
+}
+
+void DBGrid::closeEditorQuietly()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget *editor = m_heldEditor ? m_heldEditor.data() : indexWidget(currentIndex());
+    if (!editor)
+        return;
+    m_refusedEditor = nullptr;
+    m_heldEditor = nullptr;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void DBGrid::followDataset()
+{
+    if (!m_model || !m_dataset || !m_dataset->isOpen())
+        return;
+    const int row = m_dataset->currentIndex();
+    if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
+        return;
+    // An editor left on another row would write its text into this one; a
+    // refused value waiting on this very row stays.
+    if (!m_heldEditor || m_heldRow != row)
+        closeEditorQuietly();
+    const QModelIndex target = m_model->index(row, std::clamp(m_column, 0, m_model->columnCount() - 1));
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == QAbstractItemView::SelectRows)
+        flags |= QItemSelectionModel::Rows;
+    m_following = true;
+    selectionModel()->setCurrentIndex(target, flags);
+    m_following = false;
+    scrollTo(target);
+}
+
+void DBGrid::viewRowChanged(const QModelIndex &current)
+{
+    if (m_following || !current.isValid())
+        return;
+    // Moving the dataset may post its pending row and reset the model, which
+    // must not happen inside the selection model's own notification. Quick
+    // key presses coalesce into one move.
+    m_pendingRow = current.row();
+    if (!m_movePosted) {
+        m_movePosted = true;
+        QMetaObject::invokeMethod(this, &DBGrid::moveDatasetToView, Qt::QueuedConnection);
+    }
+}
+
+void DBGrid::moveDatasetToView()
+{
+    m_movePosted = false;
+    const int row = std::exchange(m_pendingRow, -1);
+    if (!m_dataset || !m_dataset->isOpen() || row < 0)
+        return;
+    // A refused value still waits in its cell on the dataset's row.
+    if (!m_heldEditor && row != m_dataset->currentIndex())
+        guarded([&] { m_dataset->moveTo(row); });
+    followDataset();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *e)
+{
+    const bool open = m_dataset && m_dataset->isOpen();
+    const bool editable = m_model && !m_model->isReadOnly() && editTriggers() != QAbstractItemView::NoEditTriggers;
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) {
+        e->accept();
+        if (!open || m_dataset->isEmpty())
+            return;
+        if (m_confirmDelete && !Messages::instance().confirm(QStringLiteral("Delete record?")))
+            return;
+        guarded([&] { m_dataset->remove(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (open && editable)
+            guarded([&] { m_dataset->insert(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && open && editable &&
+        (m_dataset->state() == DatasetState::Insert || m_dataset->state() == DatasetState::Edit)) {
+        e->accept();
+        guarded([&] { m_dataset->cancel(); });
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DBGrid::commitData(QWidget *editor)
+{
+    // A message box opened below takes the focus from the editor, which
+    // commits again; one answer is enough.
+    if (m_committing)
+        return;
+    m_committing = true;
+    QTableView::commitData(editor);
+    const QString error = m_model ? m_model->lastError() : QString();
+    m_refusedEditor = error.isEmpty() ? nullptr : editor;
+    if (!error.isEmpty())
+        Messages::instance().show(Messages::Kind::Error, error);
+    m_committing = false;
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_committing)
+        return;
+    if (editor == m_refusedEditor && hint != QAbstractItemDelegate::RevertModelCache) {
+        // The refused text stays in its cell for correction.
+        m_refusedEditor = nullptr;
+        m_heldEditor = editor;
+        m_heldRow = m_dataset ? m_dataset->currentIndex() : -1;
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_refusedEditor = nullptr;
+    m_heldEditor = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+} // namespace cadv

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "gui/controls/DBGridDelegate.h"
+#include "core/data/DatasetModel.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <vector>
+
+namespace cadv {
+
+class CachedDataset;
+
+// A grid over a cached dataset whose selected row and the dataset's current
+// row follow each other both ways. Cells are edited through the model, so a
+// refused value is told to the user and stays in the cell for correction.
+// Ctrl+Delete deletes the current row after "Delete record?"; in an
+// editable grid Insert starts a new row and Esc drops the row's changes.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    // With no columns, every column of the dataset.
+    void setDataset(CachedDataset *dataset, std::vector<DisplayColumn> columns = {},
+                    DatasetModel::Access access = DatasetModel::Access::ReadWrite);
+    CachedDataset *dataset() const { return m_dataset; }
+    DatasetModel *datasetModel() const { return m_model; }
+
+    void setCellPainter(DBGridDelegate::CellPainter painter) { m_delegate->setCellPainter(std::move(painter)); }
+    void setCellColorRule(DBGridDelegate::CellColorRule rule) { m_delegate->setCellColorRule(std::move(rule)); }
+    // The suite's alternating rows: even records on the tooltip colours, the
+    // selected even record pale yellow (255, 255, 151) with the tooltip text
+    // colour; odd records in the grid's own colours.
+    static CellColors evenRowsInTooltipColours(const QModelIndex &index, const QStyleOptionViewItem &option);
+
+    void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
+    bool confirmDelete() const { return m_confirmDelete; }
+
+    // A cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
+    // Sizes each column for the characters its field holds.
+    void sizeColumnsToFields();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void followDataset();
+    void closeEditorQuietly();
+    void viewRowChanged(const QModelIndex &current);
+    void moveDatasetToView();
+    // Runs a dataset operation; errors are told, the program goes on.
+    template <typename F>
+    bool guarded(F &&operation);
+
+    QPointer<CachedDataset> m_dataset;
+    DatasetModel *m_model = nullptr;
+    DBGridDelegate *m_delegate;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_confirmDelete = true;
+    bool m_following = false;      // the view is being set to the dataset's row
+    bool m_movePosted = false;
+    int m_pendingRow = -1;
+    int m_column = 0;              // the view's column, kept across model resets
+    bool m_committing = false;
+    QWidget *m_refusedEditor = nullptr;
+    QPointer<QWidget> m_heldEditor; // kept open over a refused value
+    int m_heldRow = -1;
+};
+
+} // namespace cadv
