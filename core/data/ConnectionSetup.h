@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/firebird/Firebird.h"
+#include "core/firebird/ServerFault.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,7 +42,8 @@ ClientLibrary clientLibraryFromPathFile(const QString &pathFile);
 QString connectionFailureMessage(const QString &serverAddress, const QString &errorType, const QString &errorText);
 
 // One named connection: prepared at start-up, attached on first use, kept
-// open until the end of the run.
+// open until the end of the run or until the server goes away; the next
+// action after that attaches again.
 class DatabaseConnection {
 public:
     explicit DatabaseConnection(QString name, QString database = QString::fromLatin1(kDesignDatabasePath));
@@ -65,11 +67,41 @@ public:
     // Opens on demand.
     fb::Attachment &attachment();
 
+    // Runs `work` on the attachment. When the server went away since the
+    // last action (a restart, a network cut), the dead attachment is dropped
+    // and `work` runs once more on a new one; while the server is still away
+    // the error goes on to the caller, and the action after it tries again.
+    // `work` must leave nothing on the server when it fails, as a
+    // transaction that was never committed does; a commit whose outcome is
+    // unknown is never repeated (fb::CommitOutcomeUnknown).
+    template <typename F>
+    decltype(auto) run(F &&work);
+
 private:
     QString m_name;
     ClientLibrary m_library;
     fb::ConnectParams m_params;
     std::unique_ptr<fb::Attachment> m_attachment;
 };
+
+template <typename F>
+decltype(auto) DatabaseConnection::run(F &&work)
+{
+    for (int attempt = 0;; ++attempt) {
+        const bool reused = isOpen();
+        try {
+            return work(attachment());
+        } catch (const fb::CommitOutcomeUnknown &) {
+            close();
+            throw;
+        } catch (const fb::DatabaseError &e) {
+            if (!fb::isConnectionLost(e))
+                throw;
+            close();
+            if (!reused || attempt > 0)
+                throw;
+        }
+    }
+}
 
 } // namespace cadv

@@ -1,8 +1,10 @@
 #include "core/firebird/Firebird.h"
 
+#include "core/firebird/ServerFault.h"
 #include "core/text/Win1252.h"
 
 #include <QLibrary>
+#include <algorithm>
 #include <QMutex>
 #include <QMutexLocker>
 #include <cstring>
@@ -43,9 +45,17 @@ QByteArray pathBytes(const QString &s) { return s.toUtf8(); }
 
 // ---------------------------------------------------------------- errors
 
-DatabaseError::DatabaseError(QString message, qint64 gdsCode, int sqlCode, QString sqlState)
-    : Error(std::move(message)), m_gdsCode(gdsCode), m_sqlCode(sqlCode), m_sqlState(std::move(sqlState))
+DatabaseError::DatabaseError(QString message, qint64 gdsCode, int sqlCode, QString sqlState, std::vector<qint64> codes)
+    : Error(std::move(message)), m_gdsCode(gdsCode), m_codes(std::move(codes)), m_sqlCode(sqlCode),
+      m_sqlState(std::move(sqlState))
 {
+}
+
+CommitOutcomeUnknown::CommitOutcomeUnknown(const DatabaseError &cause) : DatabaseError(cause) {}
+
+bool DatabaseError::hasCode(qint64 code) const
+{
+    return m_gdsCode == code || std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
 }
 
 // ---------------------------------------------------------------- client
@@ -127,7 +137,17 @@ void Client::raise(IStatus *status) const
     char state[8] = {};
     if (d->sqlstate && errors)
         d->sqlstate(state, errors);
-    throw DatabaseError(text, gds, sqlCode, QString::fromLatin1(state));
+    std::vector<qint64> codes;
+    for (const ISC_STATUS *p = errors; p && *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds)
+            codes.push_back(*p++);
+        else if (kind == isc_arg_cstring)
+            p += 2;
+        else
+            ++p;
+    }
+    throw DatabaseError(text, gds, sqlCode, QString::fromLatin1(state), std::move(codes));
 }
 
 // ---------------------------------------------------------------- attachment
@@ -148,8 +168,8 @@ IXpbBuilder *connectionDpb(Client &client, ThrowStatusWrapper *st, const Connect
 
 } // namespace
 
-Attachment::Attachment(std::shared_ptr<Client> client, IAttachment *att, QString database)
-    : m_client(std::move(client)), m_att(att), m_database(std::move(database))
+Attachment::Attachment(std::shared_ptr<Client> client, IAttachment *att, const ConnectParams &params)
+    : m_client(std::move(client)), m_att(att), m_database(params.database), m_lockTimeout(params.lockTimeoutSeconds)
 {
 }
 
@@ -176,7 +196,7 @@ std::unique_ptr<Attachment> Attachment::attach(std::shared_ptr<Client> client, c
         const QByteArray db = pathBytes(params.database);
         return client->provider()->attachDatabase(st, db.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
     });
-    return std::unique_ptr<Attachment>(new Attachment(std::move(client), att, params.database));
+    return std::unique_ptr<Attachment>(new Attachment(std::move(client), att, params));
 }
 
 std::unique_ptr<Attachment> Attachment::create(std::shared_ptr<Client> client, const ConnectParams &params,
@@ -194,7 +214,7 @@ std::unique_ptr<Attachment> Attachment::create(std::shared_ptr<Client> client, c
         const QByteArray db = pathBytes(params.database);
         return client->provider()->createDatabase(st, db.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
     });
-    return std::unique_ptr<Attachment>(new Attachment(std::move(client), att, params.database));
+    return std::unique_ptr<Attachment>(new Attachment(std::move(client), att, params));
 }
 
 void Attachment::dropDatabase()
@@ -215,6 +235,8 @@ std::unique_ptr<Transaction> Attachment::startTransaction()
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);
         tpb->insertTag(st, isc_tpb_wait);
+        if (m_lockTimeout > 0)
+            tpb->insertInt(st, isc_tpb_lock_timeout, m_lockTimeout);
         return m_att->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     });
     return std::make_unique<Transaction>(*this, tr);
@@ -251,7 +273,13 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    guarded(m_att.client(), [&](ThrowStatusWrapper *st) { m_tr->commit(st); });
+    try {
+        guarded(m_att.client(), [&](ThrowStatusWrapper *st) { m_tr->commit(st); });
+    } catch (const DatabaseError &e) {
+        if (!isConnectionLost(e))
+            throw;
+        throw CommitOutcomeUnknown(e);
+    }
     m_tr = nullptr;
 }
 

@@ -27,16 +27,30 @@ namespace cadv::fb {
 
 class DatabaseError : public Error {
 public:
-    DatabaseError(QString message, qint64 gdsCode = 0, int sqlCode = 0, QString sqlState = {});
+    DatabaseError(QString message, qint64 gdsCode = 0, int sqlCode = 0, QString sqlState = {},
+                  std::vector<qint64> codes = {});
     QString typeName() const override { return QStringLiteral("DatabaseError"); }
     qint64 gdsCode() const { return m_gdsCode; }  // Firebird error code, e.g. 335544336
     int sqlCode() const { return m_sqlCode; }     // e.g. -913
     const QString &sqlState() const { return m_sqlState; }
+    // Every code of the status, the first one included: a lock timeout,
+    // for one, comes as "deadlock" followed by the timeout's own code.
+    bool hasCode(qint64 code) const;
+    const std::vector<qint64> &codes() const { return m_codes; }
 
 private:
     qint64 m_gdsCode;
+    std::vector<qint64> m_codes;
     int m_sqlCode;
     QString m_sqlState;
+};
+
+// The connection went away while a commit was on its way: the server may
+// or may not have kept the transaction, so nothing may send it again.
+class CommitOutcomeUnknown : public DatabaseError {
+public:
+    explicit CommitOutcomeUnknown(const DatabaseError &cause);
+    QString typeName() const override { return QStringLiteral("CommitOutcomeUnknown"); }
 };
 
 // The loaded client library. One per library file; kept loaded for the run.
@@ -67,6 +81,11 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// How long a statement waits for a row another transaction holds before
+// its save is refused: long enough for another workstation's save to end,
+// short enough that the window never looks frozen.
+inline constexpr int kLockTimeoutSeconds = 5;
+
 struct ConnectParams {
     QString database; // "host:path", "host/port:path" or a local file path
     QString user = QStringLiteral("sysdba");
@@ -74,6 +93,7 @@ struct ConnectParams {
     QString role = QStringLiteral("RoleName");
     QString charset = QStringLiteral("WIN1252");
     int dialect = 3;
+    int lockTimeoutSeconds = kLockTimeoutSeconds; // 0: wait as long as the lock is held
 };
 
 class Transaction;
@@ -88,7 +108,8 @@ public:
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;
 
-    // Read committed, record versions, waiting on locks.
+    // Read committed, record versions, waiting on locks at most the lock
+    // timeout of the connection's parameters.
     std::unique_ptr<Transaction> startTransaction();
 
     // Runs one statement in a transaction of its own and commits it;
@@ -102,10 +123,11 @@ public:
     const QString &database() const { return m_database; }
 
 private:
-    Attachment(std::shared_ptr<Client> client, Firebird::IAttachment *att, QString database);
+    Attachment(std::shared_ptr<Client> client, Firebird::IAttachment *att, const ConnectParams &params);
     std::shared_ptr<Client> m_client;
     Firebird::IAttachment *m_att;
     QString m_database;
+    int m_lockTimeout;
 };
 
 class Transaction {
