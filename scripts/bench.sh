@@ -3,6 +3,11 @@
 # 127.0.0.1:3052 with 1,000, 10,000 and 50,000 vehicles (a tenth with a
 # technical sheet), then prints each figure as a ratio to its baseline.
 # Extra arguments go to the benchmark program (e.g. --benchmark_filter=Open).
+#
+#   bash scripts/bench.sh load [--workstations 20] [--seconds 60] [--vehicles 0]
+# instead runs the load run: that many workstations (one attachment each)
+# inserting and editing vehicles on a fresh demo database for that long,
+# then prints saves per second, the slowest save and the accounting.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -15,6 +20,13 @@ DATA_DIR="$BUILD_DIR/bench-data"
 mkdir -p "$DATA_DIR"
 bash "$ROOT/scripts/test-server.sh" start "$SERVER_DIR" 3052
 trap 'bash "$ROOT/scripts/test-server.sh" stop "$SERVER_DIR"' EXIT
+
+if [ "${1:-}" = load ]; then
+  shift
+  rm -f "$DATA_DIR/load.fdb"
+  "$BUILD_DIR/bench/cadload" "127.0.0.1/3052:$DATA_DIR/load.fdb" "$@"
+  exit
+fi
 
 list=""
 for n in $SIZES; do

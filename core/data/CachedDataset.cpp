@@ -247,23 +247,25 @@ void CachedDataset::setValue(int column, const Value &v)
 
 void CachedDataset::fetchAll(std::vector<CachedRow> &into)
 {
-    auto &att = m_connection->attachment();
-    auto tr = att.startTransaction();
-    {
-        fb::Statement stmt(*tr, m_sql);
-        stmt.bindAll(m_params);
-        m_columns = stmt.outputs();
-        const size_t n = m_columns.size();
-        auto rs = stmt.open();
-        while (rs->next()) {
-            CachedRow row;
-            row.values.reserve(n);
-            for (size_t i = 0; i < n; ++i)
-                row.values.push_back(rs->value(static_cast<int>(i)));
-            into.push_back(std::move(row));
+    m_connection->run([&](fb::Attachment &att) {
+        into.clear();
+        auto tr = att.startTransaction();
+        {
+            fb::Statement stmt(*tr, m_sql);
+            stmt.bindAll(m_params);
+            m_columns = stmt.outputs();
+            const size_t n = m_columns.size();
+            auto rs = stmt.open();
+            while (rs->next()) {
+                CachedRow row;
+                row.values.reserve(n);
+                for (size_t i = 0; i < n; ++i)
+                    row.values.push_back(rs->value(static_cast<int>(i)));
+                into.push_back(std::move(row));
+            }
         }
-    }
-    tr->commit();
+        tr->commit();
+    });
     m_orderIndexes.clear();
     for (const QString &c : m_orderColumns) {
         const int i = fieldIndex(c);
@@ -301,7 +303,7 @@ void CachedDataset::close()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_deleted.clear();
-    m_applyStatements.clear();
+    m_deleteStatements.clear();
     m_editBuffer.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -335,10 +337,10 @@ void CachedDataset::addRecordWriter(QObject *owner, std::function<void()> writer
     }
 }
 
-void CachedDataset::endPendingChange()
+bool CachedDataset::endPendingChange()
 {
     if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
-        return;
+        return true;
     writeControls();
     bool changed = false;
     for (size_t i = 0; i < m_editBuffer.size() && !changed; ++i)
@@ -347,6 +349,9 @@ void CachedDataset::endPendingChange()
         post();
     else
         cancel();
+    // A refused save put the row back on screen: the operation that asked
+    // for the post must not move away from it.
+    return m_state != DatasetState::Insert && m_state != DatasetState::Edit;
 }
 
 void CachedDataset::scrollTo(int index, bool bof, bool eof)
@@ -366,21 +371,24 @@ void CachedDataset::scrollTo(int index, bool bof, bool eof)
 void CachedDataset::first()
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     scrollTo(0, true, false);
 }
 
 void CachedDataset::last()
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     scrollTo(recordCount() - 1, false, true);
 }
 
 void CachedDataset::next()
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     const bool atEnd = m_current >= recordCount() - 1;
     scrollTo(m_current + 1, false, atEnd);
 }
@@ -388,7 +396,8 @@ void CachedDataset::next()
 void CachedDataset::prior()
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     const bool atStart = m_current <= 0;
     scrollTo(m_current - 1, atStart, false);
 }
@@ -396,7 +405,8 @@ void CachedDataset::prior()
 void CachedDataset::moveTo(int index)
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     const int target = std::clamp(index, 0, std::max(0, recordCount() - 1));
     scrollTo(target, target == 0, target >= recordCount() - 1);
 }
@@ -404,7 +414,8 @@ void CachedDataset::moveTo(int index)
 bool CachedDataset::locate(const QString &column, const Value &v)
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return false;
     const int c = fieldIndexOrThrow(column);
     if (beforeScroll)
         beforeScroll(*this);
@@ -430,7 +441,8 @@ bool CachedDataset::locate(const QString &column, const Value &v)
 bool CachedDataset::findKey(const std::vector<Value> &values)
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return false;
     if (beforeScroll)
         beforeScroll(*this);
     const size_t n = std::min(values.size(), m_orderIndexes.size());
@@ -465,7 +477,8 @@ bool CachedDataset::findKey(const std::vector<Value> &values)
 void CachedDataset::findNearest(const QString &text)
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     if (m_orderIndexes.empty() || m_rows.empty()) {
         scrollTo(m_current, m_bof, m_eof);
         return;
@@ -483,7 +496,8 @@ void CachedDataset::findNearest(const QString &text)
 void CachedDataset::insert()
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     if (beforeInsert)
         beforeInsert(*this);
     if (beforeScroll)
@@ -539,8 +553,20 @@ void CachedDataset::post()
             onPostError(*this, e);
         throw;
     }
-    if (afterPost)
-        afterPost(*this);
+    runAfterSave(afterPost);
+}
+
+void CachedDataset::runAfterSave(const Hook &hook)
+{
+    if (!hook)
+        return;
+    try {
+        hook(*this);
+    } catch (const SaveRefused &refused) {
+        if (!onSaveRefused)
+            throw;
+        onSaveRefused(*this, refused);
+    }
 }
 
 void CachedDataset::storeRow()
@@ -633,29 +659,51 @@ void CachedDataset::remove()
     }
     if (m_rows.empty())
         throw DatasetError(kEmptyDataset);
-    if (beforeDelete)
-        beforeDelete(*this);
+    m_deleteStatements.clear();
+    m_deleting = true;
+    try {
+        if (beforeDelete)
+            beforeDelete(*this);
+    } catch (...) {
+        m_deleting = false;
+        m_deleteStatements.clear();
+        throw;
+    }
+    m_deleting = false;
+    std::vector<QueuedStatement> statements = std::move(m_deleteStatements);
+    m_deleteStatements.clear();
     if (beforeScroll)
         beforeScroll(*this);
     CachedRow &row = m_rows[static_cast<size_t>(m_current)];
+    // A row never stored has nothing on the server to delete, and nothing
+    // that hangs on it there either: its statements go with it.
     const bool insertedHere = row.modified && !row.original;
     if (!insertedHere)
-        m_deleted.push_back({row.modified ? *row.original : row.values, ++m_sequence});
+        m_deleted.push_back({row.modified ? *row.original : row.values, ++m_sequence, std::move(statements)});
     m_rows.erase(m_rows.begin() + m_current);
     if (m_current >= recordCount())
         m_current = recordCount() - 1;
     m_eof = m_rows.empty();
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    if (afterDelete)
-        afterDelete(*this);
+    runAfterSave(afterDelete);
     if (afterScroll)
         afterScroll(*this);
 }
 
 void CachedDataset::addApplyStatement(const QString &sql, std::vector<Value> params)
 {
-    m_applyStatements.emplace_back(sql, std::move(params));
+    if (!m_deleting)
+        throw DatasetError(QStringLiteral("%1: statements go only with a row's delete").arg(m_name));
+    m_deleteStatements.emplace_back(sql, std::move(params));
+}
+
+int CachedDataset::queuedStatements() const
+{
+    int n = 0;
+    for (const auto &d : m_deleted)
+        n += static_cast<int>(d.statements.size());
+    return n;
 }
 
 int CachedDataset::pendingChanges() const
@@ -670,6 +718,12 @@ int CachedDataset::applyUpdates(int maxErrors)
 {
     requireOpen();
     endPendingChange();
+    const ApplyResult result = applyLog(maxErrors);
+    return result.rejected;
+}
+
+CachedDataset::ApplyResult CachedDataset::applyLog(int maxErrors)
+{
     m_lastApplyErrors.clear();
 
     struct Change {
@@ -685,7 +739,7 @@ int CachedDataset::applyUpdates(int maxErrors)
     for (size_t i = 0; i < m_deleted.size(); ++i)
         changes.push_back({m_deleted[i].sequence, -1, static_cast<int>(i)});
     if (changes.empty())
-        return 0;
+        return {};
     std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.sequence < b.sequence; });
 
     const QString table = tableName();
@@ -713,113 +767,250 @@ int CachedDataset::applyUpdates(int maxErrors)
         }
     };
 
-    // An error here (connection lost, no transaction) leaves the log as it was.
-    auto &att = m_connection->attachment();
-    auto tr = att.startTransaction();
-    // A statement queued with the changes failing stops the apply: none of it
-    // may stay on the server, and the error goes to the action.
-    for (const auto &[sql, params] : m_applyStatements) {
-        fb::Statement stmt(*tr, sql);
-        stmt.bindAll(params);
-        stmt.execute();
-    }
-    int rejected = 0;
-    std::vector<const Change *> accepted;
-    for (const Change &change : changes) {
-        QString sql;
-        std::vector<Value> params;
-        std::vector<QString> names;
-        if (change.deleted >= 0) {
-            QStringList where;
-            whereFor(m_deleted[static_cast<size_t>(change.deleted)].original, where, params, names);
-            sql = QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and ")));
-        } else {
-            const CachedRow &row = m_rows[static_cast<size_t>(change.row)];
-            if (!row.original) {
-                QStringList cols, marks;
-                for (int c : writable) {
-                    cols << m_columns[static_cast<size_t>(c)].field;
-                    marks << QStringLiteral("?");
-                    params.push_back(row.values[static_cast<size_t>(c)]);
-                    names.push_back(m_columns[static_cast<size_t>(c)].name);
-                }
-                sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    auto reject = [](ApplyResult &result, const Change &change, fb::ServerFault fault, const Error *error,
+                     const QString &detail) {
+        QString reason = fb::faultReason(fault);
+        // Our own refusals of a value (too long, not in Windows-1252) are
+        // already written for the user.
+        if (reason.isEmpty() && error && (dynamic_cast<const BadTextError *>(error) ||
+                                          dynamic_cast<const ConvertError *>(error)))
+            reason = error->message();
+        if (reason.isEmpty())
+            reason = QStringLiteral("o servidor não aceitou a gravação");
+        ++result.rejected;
+        result.rejections.push_back({change.sequence, fault, reason, detail});
+    };
+
+    // Runs again on a new attachment when the server went away since the
+    // last action: a transaction that was never committed left nothing.
+    std::vector<quint64> accepted;
+    ApplyResult result = m_connection->run([&](fb::Attachment &att) -> ApplyResult {
+        ApplyResult attempt;
+        accepted.clear();
+        m_lastApplyErrors.clear();
+        auto tr = att.startTransaction();
+        for (const Change &change : changes) {
+            QString sql;
+            std::vector<Value> params;
+            std::vector<QString> names;
+            const std::vector<QueuedStatement> *before = nullptr;
+            if (change.deleted >= 0) {
+                const DeletedRow &gone = m_deleted[static_cast<size_t>(change.deleted)];
+                before = &gone.statements;
+                QStringList where;
+                whereFor(gone.original, where, params, names);
+                sql = QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and ")));
             } else {
-                QStringList sets, where;
-                for (int c : writable) {
-                    const auto i = static_cast<size_t>(c);
-                    if (!sameValue(row.values[i], (*row.original)[i])) {
-                        sets << m_columns[i].field + QStringLiteral(" = ?");
-                        params.push_back(row.values[i]);
-                        names.push_back(m_columns[i].name);
+                const CachedRow &row = m_rows[static_cast<size_t>(change.row)];
+                if (!row.original) {
+                    QStringList cols, marks;
+                    for (int c : writable) {
+                        cols << m_columns[static_cast<size_t>(c)].field;
+                        marks << QStringLiteral("?");
+                        params.push_back(row.values[static_cast<size_t>(c)]);
+                        names.push_back(m_columns[static_cast<size_t>(c)].name);
+                    }
+                    sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                              .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                } else {
+                    QStringList sets, where;
+                    for (int c : writable) {
+                        const auto i = static_cast<size_t>(c);
+                        if (!sameValue(row.values[i], (*row.original)[i])) {
+                            sets << m_columns[i].field + QStringLiteral(" = ?");
+                            params.push_back(row.values[i]);
+                            names.push_back(m_columns[i].name);
+                        }
+                    }
+                    if (sets.isEmpty()) {
+                        accepted.push_back(change.sequence);
+                        continue;
+                    }
+                    whereFor(*row.original, where, params, names);
+                    sql = QStringLiteral("update %1 set %2 where %3")
+                              .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+                }
+            }
+
+            quint64 touched = 0;
+            bool failed = false;
+            try {
+                if (before) {
+                    for (const auto &[text, values] : *before) {
+                        fb::Statement stmt(*tr, text);
+                        stmt.bindAll(values);
+                        stmt.execute();
                     }
                 }
-                if (sets.isEmpty()) {
-                    accepted.push_back(&change);
-                    continue;
-                }
-                whereFor(*row.original, where, params, names);
-                sql = QStringLiteral("update %1 set %2 where %3")
-                          .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+                fb::Statement stmt(*tr, sql);
+                for (size_t p = 0; p < params.size(); ++p)
+                    stmt.bind(static_cast<int>(p), params[p], names[p]);
+                touched = stmt.execute();
+            } catch (const fb::DatabaseError &e) {
+                // The transaction went with the connection: the whole apply
+                // is tried again, or refused, by the caller.
+                if (fb::isConnectionLost(e))
+                    throw;
+                failed = true;
+                m_lastApplyErrors << e.message();
+                reject(attempt, change, fb::classify(e), &e, e.message());
+            } catch (const Error &e) {
+                failed = true;
+                m_lastApplyErrors << e.message();
+                reject(attempt, change, fb::ServerFault::None, &e, e.message());
             }
-        }
-
-        quint64 touched = 0;
-        bool failed = false;
-        try {
-            fb::Statement stmt(*tr, sql);
-            for (size_t p = 0; p < params.size(); ++p)
-                stmt.bind(static_cast<int>(p), params[p], names[p]);
-            touched = stmt.execute();
-        } catch (const Error &e) {
-            failed = true;
-            m_lastApplyErrors << e.message();
-        }
-        if (!failed && touched > 1) {
-            // Several rows answer to one row's key: nothing of this apply may stay.
-            m_lastApplyErrors << kTooManyRecords;
-            tr->rollback();
-            return rejected + 1;
-        }
-        if (!failed && touched == 0) {
-            failed = true;
-            m_lastApplyErrors << kRecordChanged;
-        }
-        if (failed) {
-            ++rejected;
-            if (maxErrors >= 0 && rejected > maxErrors) {
+            if (!failed && touched > 1) {
+                // Several rows answer to one row's key: nothing of this apply may stay.
+                m_lastApplyErrors << kTooManyRecords;
+                reject(attempt, change, fb::ServerFault::MoreThanOne, nullptr, kTooManyRecords);
                 tr->rollback();
-                return rejected;
+                accepted.clear();
+                return attempt;
             }
-            continue;
+            if (!failed && touched == 0) {
+                failed = true;
+                m_lastApplyErrors << kRecordChanged;
+                reject(attempt, change, fb::ServerFault::ChangedElsewhere, nullptr, kRecordChanged);
+            }
+            if (failed) {
+                if (maxErrors >= 0 && attempt.rejected > maxErrors) {
+                    tr->rollback();
+                    accepted.clear();
+                    return attempt;
+                }
+                continue;
+            }
+            accepted.push_back(change.sequence);
         }
-        accepted.push_back(&change);
-    }
-    tr->commit();
-    m_applyStatements.clear();
+        tr->commit();
+        return attempt;
+    });
 
-    std::vector<int> goneDeletes;
-    for (const Change *c : accepted) {
-        if (c->deleted >= 0) {
-            goneDeletes.push_back(c->deleted);
-        } else {
-            CachedRow &row = m_rows[static_cast<size_t>(c->row)];
+    // Changes the server kept leave the log.
+    for (CachedRow &row : m_rows) {
+        if (row.modified && std::find(accepted.begin(), accepted.end(), row.sequence) != accepted.end()) {
             row.modified = false;
             row.original.reset();
             row.sequence = 0;
         }
     }
-    std::sort(goneDeletes.rbegin(), goneDeletes.rend());
-    for (int d : goneDeletes)
-        m_deleted.erase(m_deleted.begin() + d);
-    return rejected;
+    std::erase_if(m_deleted, [&](const DeletedRow &d) {
+        return std::find(accepted.begin(), accepted.end(), d.sequence) != accepted.end();
+    });
+    return result;
+}
+
+void CachedDataset::save(int maxErrors)
+{
+    requireOpen();
+    if (!endPendingChange())
+        return;
+    ApplyResult result;
+    try {
+        result = applyLog(maxErrors);
+    } catch (const fb::DatabaseError &e) {
+        // Nothing reached the server (or nobody can tell that it did): every
+        // change of the log is refused for the same cause.
+        const fb::ServerFault fault = fb::classify(e);
+        if (fault == fb::ServerFault::None)
+            throw;
+        for (const CachedRow &row : m_rows) {
+            if (row.modified)
+                result.rejections.push_back({row.sequence, fault, fb::faultReason(fault), e.message()});
+        }
+        for (const DeletedRow &d : m_deleted)
+            result.rejections.push_back({d.sequence, fault, fb::faultReason(fault), e.message()});
+    }
+    if (!result.rejections.empty())
+        handBack(result.rejections);
+}
+
+void CachedDataset::handBack(const std::vector<Rejection> &rejections)
+{
+    // The latest change is the one the user just made: it goes back on
+    // screen; any older refused change is undone in the cache.
+    const Rejection *latest = &rejections.front();
+    for (const Rejection &r : rejections) {
+        if (r.sequence > latest->sequence)
+            latest = &r;
+    }
+    auto rowOf = [this](quint64 sequence) {
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].modified && m_rows[i].sequence == sequence)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    auto deletedOf = [this](quint64 sequence) {
+        for (size_t i = 0; i < m_deleted.size(); ++i) {
+            if (m_deleted[i].sequence == sequence)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    SaveRefused::Kind kind = SaveRefused::Kind::Update;
+    for (const Rejection &r : rejections) {
+        const bool focus = &r == latest;
+        if (const int d = deletedOf(r.sequence); d >= 0) {
+            CachedRow back;
+            back.values = m_deleted[static_cast<size_t>(d)].original;
+            m_deleted.erase(m_deleted.begin() + d);
+            m_rows.push_back(std::move(back));
+            const int at = placeInOrder(recordCount() - 1);
+            if (focus) {
+                kind = SaveRefused::Kind::Delete;
+                m_current = at;
+            } else if (at <= m_current) {
+                ++m_current;
+            }
+            continue;
+        }
+        const int i = rowOf(r.sequence);
+        if (i < 0)
+            continue;
+        CachedRow &row = m_rows[static_cast<size_t>(i)];
+        const bool inserted = !row.original;
+        Row typed = row.values;
+        row.modified = false;
+        row.sequence = 0;
+        if (focus) {
+            kind = inserted ? SaveRefused::Kind::Insert : SaveRefused::Kind::Update;
+            int at = i;
+            if (!inserted) {
+                row.values = *row.original;
+                row.original.reset();
+                at = placeInOrder(i);
+            }
+            m_current = at;
+            m_editBuffer = std::move(typed);
+            // Leaving the row without a post or cancel tries to store it again.
+            m_editStart = inserted ? Row(m_columns.size(), std::monostate{}) : m_rows[static_cast<size_t>(at)].values;
+            setState(inserted ? DatasetState::Insert : DatasetState::Edit);
+        } else if (inserted) {
+            m_rows.erase(m_rows.begin() + i);
+            if (i < m_current)
+                --m_current;
+        } else {
+            row.values = *row.original;
+            row.original.reset();
+            const int at = placeInOrder(i);
+            if (i < m_current && at >= m_current)
+                --m_current;
+            else if (i > m_current && at <= m_current)
+                ++m_current;
+        }
+    }
+    m_bof = m_eof = m_rows.empty();
+    Q_EMIT layoutChanged();
+    Q_EMIT currentChanged(m_current);
+    throw SaveRefused(kind, latest->fault, latest->reason, latest->detail);
 }
 
 void CachedDataset::refresh()
 {
     requireOpen();
-    endPendingChange();
+    if (!endPendingChange())
+        return;
     if (pendingChanges() > 0)
         throw DatasetError(kMustApply);
     std::vector<CachedRow> rows;
@@ -849,27 +1040,46 @@ qint64 CachedDataset::cacheBytes() const
     return bytes;
 }
 
+SaveRefused::SaveRefused(Kind kind, fb::ServerFault fault, QString reason, QString detail)
+    : Error(QStringLiteral("Não foi possível gravar: %1.").arg(reason)), m_kind(kind), m_fault(fault),
+      m_reason(std::move(reason)), m_detail(std::move(detail))
+{
+}
+
+BusyScope::BusyScope(CachedDataset &ds) : m_ds(ds)
+{
+    if (m_ds.onBusy)
+        m_ds.onBusy(true);
+}
+
+BusyScope::~BusyScope()
+{
+    if (m_ds.onBusy)
+        m_ds.onBusy(false);
+}
+
 // ---------------------------------------------------------------- plain queries
 
 bool PlainQuery::run(const QString &sql, const std::vector<Value> &params)
 {
     m_row.reset();
     m_columns.clear();
-    auto &att = m_connection->attachment();
-    auto tr = att.startTransaction();
-    {
-        fb::Statement stmt(*tr, sql);
-        stmt.bindAll(params);
-        m_columns = stmt.outputs();
-        auto rs = stmt.open();
-        if (rs->next()) {
-            std::vector<Value> row;
-            for (size_t i = 0; i < m_columns.size(); ++i)
-                row.push_back(rs->value(static_cast<int>(i)));
-            m_row = std::move(row);
+    m_connection->run([&](fb::Attachment &att) {
+        auto tr = att.startTransaction();
+        {
+            fb::Statement stmt(*tr, sql);
+            stmt.bindAll(params);
+            m_columns = stmt.outputs();
+            auto rs = stmt.open();
+            if (rs->next()) {
+                std::vector<Value> row;
+                for (size_t i = 0; i < m_columns.size(); ++i)
+                    row.push_back(rs->value(static_cast<int>(i)));
+                m_row = std::move(row);
+            }
         }
-    }
-    tr->commit();
+        tr->commit();
+    });
     return m_row.has_value();
 }
 
@@ -891,7 +1101,7 @@ Value PlainQuery::value(const QString &column) const
 
 quint64 executeDirect(DatabaseConnection &connection, const QString &sql, const std::vector<Value> &params)
 {
-    return connection.attachment().executeCommitted(sql, params);
+    return connection.run([&](fb::Attachment &att) { return att.executeCommitted(sql, params); });
 }
 
 } // namespace cadv

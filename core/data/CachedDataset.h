@@ -2,6 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/firebird/Firebird.h"
+#include "core/firebird/ServerFault.h"
 #include "core/firebird/Value.h"
 
 #include <QObject>
@@ -25,6 +26,29 @@ public:
 
 // Thrown by a before-post rule to end the post there; the dataset swallows it.
 class AbortPost {};
+
+// A change the server did not keep, handed back by a save: the row is on
+// screen again (a refused insert or edit back in insert or edit state with
+// the user's values, a refused delete back in the cache) and out of the
+// change log, so it never rides along with a later save.
+class SaveRefused : public Error {
+public:
+    enum class Kind { Insert, Update, Delete };
+    SaveRefused(Kind kind, fb::ServerFault fault, QString reason, QString detail);
+    QString typeName() const override { return QStringLiteral("SaveRefused"); }
+    Kind kind() const { return m_kind; }
+    fb::ServerFault fault() const { return m_fault; }
+    // Why, in the clerk's words: a clause to put after the record's name.
+    const QString &reason() const { return m_reason; }
+    // The server's or the cache's own text, for the record; never shown as the reason.
+    const QString &detail() const { return m_detail; }
+
+private:
+    Kind m_kind;
+    fb::ServerFault m_fault;
+    QString m_reason;
+    QString m_detail;
+};
 
 enum class DatasetState { Closed, Browse, Insert, Edit };
 enum class RowFinding { KeyOnly, AllColumns };
@@ -103,15 +127,20 @@ public:
     void post();
     void cancel();
     void remove();
-    // Error limit: -1 for none. Returns the number of rejected changes.
+    // Error limit: -1 for none. Returns the number of rejected changes,
+    // which stay in the log.
     int applyUpdates(int maxErrors);
+    // The apply of a save rule: as applyUpdates, but refused changes leave
+    // the log and come back on screen (see SaveRefused, which it throws);
+    // an apply that cannot reach the server refuses the whole log likewise.
+    void save(int maxErrors);
     void refresh();
     int pendingChanges() const;
-    // A statement sent first, in the same transaction, by the next apply that
-    // has changes to send; it stays queued until an apply commits, so that it
-    // stands or falls with those changes.
+    // Only from a before-delete rule: a statement sent just before that row's
+    // delete, in its transaction, so that it stands or falls with it; dropped
+    // with the delete when the row was never stored or the delete is refused.
     void addApplyStatement(const QString &sql, std::vector<Value> params);
-    int queuedStatements() const { return static_cast<int>(m_applyStatements.size()); }
+    int queuedStatements() const;
     // Messages of the changes the last apply rejected.
     const QStringList &lastApplyErrors() const { return m_lastApplyErrors; }
 
@@ -126,6 +155,11 @@ public:
     Hook beforeEdit;
     Hook beforePost, afterPost;
     std::function<void(CachedDataset &, const Error &)> onPostError;
+    // A save rule's apply was refused (the row is back on screen): tells the
+    // user. Without it the refusal goes on to the action that posted or deleted.
+    std::function<void(CachedDataset &, const SaveRefused &)> onSaveRefused;
+    // A save is under way (true) or over (false): the wait cursor.
+    std::function<void(bool)> onBusy;
     Hook beforeCancel, afterCancel;
     Hook beforeDelete, afterDelete;
     Hook beforeClose;
@@ -143,6 +177,7 @@ Q_SIGNALS:
     void stateChanged(cadv::DatasetState state);
 
 private:
+    using QueuedStatement = std::pair<QString, std::vector<Value>>;
     struct CachedRow {
         Row values;
         std::optional<Row> original; // as read from the server; none for rows inserted here
@@ -152,10 +187,25 @@ private:
     struct DeletedRow {
         Row original;
         quint64 sequence;
+        std::vector<QueuedStatement> statements; // queued by the before-delete rule
     };
+    struct Rejection {
+        quint64 sequence;
+        fb::ServerFault fault;
+        QString reason;
+        QString detail;
+    };
+    struct ApplyResult {
+        int rejected = 0;
+        std::vector<Rejection> rejections;
+    };
+    ApplyResult applyLog(int maxErrors);
+    [[noreturn]] void handBack(const std::vector<Rejection> &rejections);
+    void runAfterSave(const Hook &hook);
 
     void requireOpen() const;
-    void endPendingChange();
+    // False when the change could not be stored and is still on screen.
+    bool endPendingChange();
     void scrollTo(int index, bool bof, bool eof);
     void fetchAll(std::vector<CachedRow> &into);
     void storeRow(); // validation + log + reposition
@@ -169,7 +219,8 @@ private:
     DatabaseConnection *m_connection;
     QString m_sql;
     std::vector<Value> m_params;
-    std::vector<std::pair<QString, std::vector<Value>>> m_applyStatements;
+    std::vector<QueuedStatement> m_deleteStatements; // of the delete under way
+    bool m_deleting = false;
     QStringList m_keyColumns;
     QStringList m_required;
     RowFinding m_finding;
@@ -188,6 +239,18 @@ private:
     quint64 m_sequence = 0;
     QStringList m_lastApplyErrors;
     std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
+};
+
+// Tells the screen a save is under way while it lives.
+class BusyScope {
+public:
+    explicit BusyScope(CachedDataset &ds);
+    ~BusyScope();
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    CachedDataset &m_ds;
 };
 
 // A query run for its first row: close, set the text, open, read.

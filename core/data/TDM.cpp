@@ -13,13 +13,20 @@ QStringList cols(std::initializer_list<const char *> names)
 }
 
 // Save rules: each change a user stores reaches the server at once, and the
-// cache is re-read so that it shows what the server holds.
+// cache is re-read so that it shows what the server holds. A change the
+// server refuses comes back on screen (CachedDataset::save) and is told by
+// the dataset's onSaveRefused; the re-read waits for a save that went through.
+void saveChanges(CachedDataset &d, int errorLimit, bool refresh)
+{
+    BusyScope busy(d);
+    d.save(errorLimit);
+    if (refresh)
+        d.refresh();
+}
+
 void applyAndRefreshAfterPost(CachedDataset &ds, int errorLimit)
 {
-    ds.afterPost = [errorLimit](CachedDataset &d) {
-        d.applyUpdates(errorLimit);
-        d.refresh();
-    };
+    ds.afterPost = [errorLimit](CachedDataset &d) { saveChanges(d, errorLimit, true); };
 }
 
 } // namespace
@@ -79,32 +86,28 @@ TDM::TDM()
     Componentes.afterPost = [this](CachedDataset &d) {
         if (onVehiclePosted)
             onVehiclePosted();
-        d.applyUpdates(0);
-        d.refresh();
+        saveChanges(d, 0, true);
     };
-    Componentes.afterDelete = [](CachedDataset &d) {
-        d.applyUpdates(0);
-        d.refresh();
-    };
+    Componentes.afterDelete = [](CachedDataset &d) { saveChanges(d, 0, true); };
     // Closing stores what is pending; nothing may stop the close itself.
+    // A change still on screen is posted by the apply; when the server
+    // refuses it, the refusal is told once and the re-read is left out.
     Componentes.beforeClose = [](CachedDataset &d) {
         try {
             d.applyUpdates(0);
-            d.refresh();
+            if (d.state() == DatasetState::Browse)
+                d.refresh();
         } catch (...) {
         }
     };
 
     for (CachedDataset *list : {&Sinonimos, &ItensAss, &Incompat}) {
         applyAndRefreshAfterPost(*list, 0);
-        list->afterDelete = [](CachedDataset &d) { d.applyUpdates(0); };
+        list->afterDelete = [](CachedDataset &d) { saveChanges(d, 0, false); };
     }
 
     applyAndRefreshAfterPost(Tutorial, 1);
-    Tutorial.afterDelete = [](CachedDataset &d) {
-        d.applyUpdates(1);
-        d.refresh();
-    };
+    Tutorial.afterDelete = [](CachedDataset &d) { saveChanges(d, 1, true); };
 
     // The workstation claim posts one row and closes the dataset right after.
     Estacoes.afterPost = [](CachedDataset &d) { d.applyUpdates(-1); };

@@ -47,20 +47,34 @@ VehicleRules::VehicleRules(TDM &dm, VehicleScreen *screen) : m_dm(dm), m_screen(
         m_screen->mainButtonUnlock();
     };
     v.beforeDelete = [this](CachedDataset &ds) { cascadeDelete(ds); };
+    v.onSaveRefused = [this](CachedDataset &ds, const SaveRefused &refused) { onSaveRefused(ds, refused); };
+    v.onBusy = [this](bool on) {
+        if (m_screen)
+            m_screen->busy(on);
+    };
     v.afterScroll = [this](CachedDataset &) { reloadRelatedLists(); };
 }
 
 qint64 VehicleRules::nextComponentCode()
 {
-    m_dm.SQLQuery1.run(QStringLiteral("select Max(CODIGO) as UltCod from Componen"));
+    // Only codes made of digits count, compared as numbers: a code such as
+    // "99" or "A1" must not restart the numbering. Eighteen digits still fit
+    // the server's 64-bit integers.
+    m_dm.SQLQuery1.run(QStringLiteral("select max(cast(CODIGO as bigint)) as UltCod from Componen "
+                                      "where CODIGO similar to '[0-9]{1,18}'"));
     bool ok = false;
-    const qint64 greatest = valueToString(m_dm.SQLQuery1.value(QStringLiteral("UltCod"))).toLongLong(&ok);
-    return (ok ? greatest : 0) + 1;
+    qint64 next = valueToString(m_dm.SQLQuery1.value(QStringLiteral("UltCod"))).toLongLong(&ok);
+    next = (ok ? next : 0) + 1;
+    // The same number may be written another way ("100" against "000100").
+    while (m_dm.SQLQuery1.run(QStringLiteral("select 1 from Componen where CODIGO = ?"), {formatComponentCode(next)}))
+        ++next;
+    return next;
 }
 
 void VehicleRules::setDefaults(CachedDataset &ds)
 {
-    ds.setValue(QStringLiteral("CODIGO"), formatComponentCode(nextComponentCode()));
+    m_proposedCode = formatComponentCode(nextComponentCode());
+    ds.setValue(QStringLiteral("CODIGO"), m_proposedCode);
     ds.setValue(QStringLiteral("GRUPO"), QStringLiteral("VEI"));
     ds.setValue(QStringLiteral("UNID"), QStringLiteral("g"));
     ds.setValue(QStringLiteral("UNID_VENDA"), QStringLiteral("mg"));
@@ -98,6 +112,71 @@ void VehicleRules::cascadeDelete(CachedDataset &ds)
     ds.addApplyStatement(QStringLiteral("delete from Sinonimo where Codigo     = cast(? as varchar(20))"), {code});
     ds.addApplyStatement(QStringLiteral("delete from Incompat where Codigo     = cast(? as varchar(20))"), {code});
     ds.addApplyStatement(QStringLiteral("delete from ItensAss where CodigoComp = cast(? as varchar(20))"), {code});
+}
+
+QString VehicleRules::refusalMessage(const SaveRefused &refused, const QString &description, const QString &code)
+{
+    if (refused.kind() == SaveRefused::Kind::Delete) {
+        return QStringLiteral("Não foi possível excluir o veículo \"%1\" (código %2): %3.")
+            .arg(description, code, refused.reason());
+    }
+    return QStringLiteral("Não foi possível gravar o veículo \"%1\" (código %2): %3.\n\n"
+                          "O que foi digitado continua na tela: corrija e grave de novo, ou cancele para descartar.")
+        .arg(description, code, refused.reason());
+}
+
+QString VehicleRules::codeChangedMessage(const QString &description, const QString &taken, const QString &stored)
+{
+    return QStringLiteral("O código %1 foi usado por outra estação de trabalho antes desta gravação. "
+                          "O veículo \"%2\" foi gravado com o código %3.")
+        .arg(taken, description, stored);
+}
+
+void VehicleRules::onSaveRefused(CachedDataset &ds, const SaveRefused &refused)
+{
+    if (m_retryingCode) {
+        m_retryRefusal = refused;
+        return;
+    }
+    // A new vehicle whose code another workstation took since it was shown
+    // goes under the next free code; a code the user typed is the user's.
+    const QString shown = ds.text(QStringLiteral("CODIGO"));
+    SaveRefused last = refused;
+    for (int attempt = 0; attempt < 20 && last.kind() == SaveRefused::Kind::Insert &&
+                          last.fault() == fb::ServerFault::DuplicateKey && ds.state() == DatasetState::Insert &&
+                          ds.text(QStringLiteral("CODIGO")) == m_proposedCode;
+         ++attempt) {
+        try {
+            m_proposedCode = formatComponentCode(nextComponentCode());
+        } catch (const fb::DatabaseError &) {
+            break; // the refusal below tells the user
+        }
+        ds.setValue(QStringLiteral("CODIGO"), m_proposedCode);
+        m_retryRefusal.reset();
+        m_retryingCode = true;
+        try {
+            ds.post();
+        } catch (...) {
+            m_retryingCode = false;
+            throw;
+        }
+        m_retryingCode = false;
+        if (!m_retryRefusal) {
+            if (m_screen)
+                m_screen->showMessage(codeChangedMessage(ds.text(QStringLiteral("COMPONENTE")), shown,
+                                                         ds.text(QStringLiteral("CODIGO"))));
+            return;
+        }
+        last = *m_retryRefusal;
+    }
+    if (!m_screen)
+        return;
+    if (ds.state() == DatasetState::Insert || ds.state() == DatasetState::Edit) {
+        // Back to insert or edit state, as the screen was before the post.
+        m_screen->mainButtonLock();
+        m_screen->recordFieldUnlock();
+    }
+    m_screen->showMessage(refusalMessage(last, ds.text(QStringLiteral("COMPONENTE")), ds.text(QStringLiteral("CODIGO"))));
 }
 
 void VehicleRules::reloadRelatedLists()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace cadv {
 
 // What the vehicle rules need of the screen that shows the vehicles.
@@ -21,6 +23,8 @@ public:
     virtual void prepareDescriptionForEdit() = 0;
     virtual void focusDescription() = 0;
     virtual void showMessage(const QString &text) = 0;
+    // A save is under way: the wait cursor, at most the lock timeout long.
+    virtual void busy(bool /*on*/) {}
 };
 
 // Vehicle codes are whole numbers of at least six digits.
@@ -36,21 +40,31 @@ public:
     VehicleRules(const VehicleRules &) = delete;
     VehicleRules &operator=(const VehicleRules &) = delete;
 
-    // The greatest code of the whole component table, compared as text the
-    // way the server does, plus one; 1 when there is none or it is not a number.
+    // The greatest code of the whole component table that is made of digits
+    // only, compared as a number, plus one; codes in use are skipped; 1 when
+    // there is none.
     qint64 nextComponentCode();
 
     // Reloads synonyms, incompatibilities and associated items of the
     // current vehicle.
     void reloadRelatedLists();
 
+    // What the user is told when the server refuses a vehicle's save.
+    static QString refusalMessage(const SaveRefused &refused, const QString &description, const QString &code);
+    // What the user is told when a new vehicle got another code than the one shown.
+    static QString codeChangedMessage(const QString &description, const QString &taken, const QString &stored);
+
 private:
+    void onSaveRefused(CachedDataset &ds, const SaveRefused &refused);
     void setDefaults(CachedDataset &ds);
     void checkBeforePost(CachedDataset &ds);
     void cascadeDelete(CachedDataset &ds);
 
     TDM &m_dm;
     VehicleScreen *m_screen;
+    QString m_proposedCode;                   // the code the last new vehicle was given
+    bool m_retryingCode = false;              // storing a new vehicle again under the next code
+    std::optional<SaveRefused> m_retryRefusal; // how that attempt was refused
 };
 
 } // namespace cadv

@@ -238,6 +238,14 @@ void TFormCadCaps::showMessage(const QString &text)
     Messages::instance().show(Messages::Kind::Information, text);
 }
 
+void TFormCadCaps::busy(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 // ---------------------------------------------------------------- activation and closing
 
 bool TFormCadCaps::event(QEvent *e)

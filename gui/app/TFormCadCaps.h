@@ -84,6 +84,7 @@ public:
     void prepareDescriptionForEdit() override;
     void focusDescription() override;
     void showMessage(const QString &text) override;
+    void busy(bool on) override;
 
 protected:
     bool event(QEvent *event) override;

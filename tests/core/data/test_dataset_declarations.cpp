@@ -53,18 +53,35 @@ TEST_F(DeclarationsTest, AVehicleSaveReachesTheServerAtOnce)
               QStringLiteral("12.5"));
     EXPECT_EQ(v.text(QStringLiteral("CODIGO")), code) << "the saved row stays current";
 
-    // A save the server refuses stays pending, and the refresh of the save rule says so.
+    // A save the server refuses comes back on screen, out of the change log;
+    // without a rule to tell it, the refusal goes on to the action.
+    const int rows = v.recordCount();
     v.insert();
     v.setValue(QStringLiteral("CODIGO"), code);
     v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Duplicado"));
     try {
         v.post();
         FAIL() << "a duplicate code was saved";
-    } catch (const DatasetError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Must apply updates before refreshing data"));
+    } catch (const SaveRefused &e) {
+        EXPECT_EQ(e.kind(), SaveRefused::Kind::Insert);
+        EXPECT_EQ(e.fault(), fb::ServerFault::DuplicateKey);
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Must apply")));
     }
-    EXPECT_EQ(v.pendingChanges(), 1);
-    // Closing tries once more and drops what still cannot be stored, silently.
+    EXPECT_EQ(v.state(), DatasetState::Insert);
+    EXPECT_EQ(v.text(QStringLiteral("COMPONENTE")), QStringLiteral("Duplicado"));
+    EXPECT_EQ(v.pendingChanges(), 0);
+    v.cancel();
+    EXPECT_EQ(v.recordCount(), rows);
+
+    // It does not ride along with the next save.
+    ASSERT_TRUE(v.locate(QStringLiteral("CODIGO"), code));
+    v.edit();
+    v.setValue(QStringLiteral("ESTOQUECRITICO"), 3);
+    EXPECT_NO_THROW(v.post());
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select ESTOQUECRITICO from COMPONEN where CODIGO = ?"), {code}),
+              QStringLiteral("3"));
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Duplicado'")),
+              QStringLiteral("0"));
     EXPECT_NO_THROW(v.close());
 }
 
@@ -86,8 +103,22 @@ TEST_F(DeclarationsTest, ListDeletesAreAppliedWithoutRefresh)
 {
     auto &s = dm.Sinonimos;
     s.open();
+    const int rows = s.recordCount();
+    s.remove();
+    EXPECT_EQ(s.recordCount(), rows - 1);
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select count(*) from SINONIMO")), QString::number(rows - 1));
+
+    // A delete the server refuses brings the row back instead of staying queued.
     const QString alias = s.text(QStringLiteral("APELIDO"));
     db.attachment().executeCommitted(QStringLiteral("delete from SINONIMO where APELIDO = ?"), {alias});
-    EXPECT_NO_THROW(s.remove());
-    EXPECT_EQ(s.pendingChanges(), 1) << "retried by the next apply of the list";
+    try {
+        s.remove();
+        FAIL() << "a delete that touched no row was taken as done";
+    } catch (const SaveRefused &e) {
+        EXPECT_EQ(e.kind(), SaveRefused::Kind::Delete);
+        EXPECT_EQ(e.fault(), fb::ServerFault::ChangedElsewhere);
+    }
+    EXPECT_EQ(s.pendingChanges(), 0);
+    EXPECT_EQ(s.recordCount(), rows - 1);
+    EXPECT_EQ(s.text(QStringLiteral("APELIDO")), alias);
 }

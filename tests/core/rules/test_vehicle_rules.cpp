@@ -47,7 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(EmptyVehicleRulesTest, NextCodeComparesCodesAsTextOverTheWholeTable)
+TEST_F(EmptyVehicleRulesTest, NextCodeIsTheGreatestNumericCodePlusOne)
 {
     const struct {
         std::vector<const char *> codes;
@@ -55,9 +55,10 @@ TEST_F(EmptyVehicleRulesTest, NextCodeComparesCodesAsTextOverTheWholeTable)
     } cases[] = {
         {{}, "000001"},
         {{"000152"}, "000153"},
-        {{"000150", "99"}, "000100"},
+        {{"000150", "99"}, "000151"},
+        {{"99", "A1"}, "000100"},
         {{"999999"}, "1000000"},
-        {{"000010", "ABC"}, "000001"},
+        {{"000010", "ABC", "12 3", "9A"}, "000011"},
     };
     for (const auto &c : cases) {
         exec(QStringLiteral("delete from COMPONEN"));
@@ -154,10 +155,19 @@ TEST_F(VehicleRulesTest, DeletingAVehicleTakesItsListsAlongOrLeavesThemAll)
     }
     ASSERT_EQ(owners.size(), 2);
 
-    // Refused: another workstation deleted the vehicle already, so its delete touches no row.
+    // Refused: another workstation deleted the vehicle already, so its delete
+    // touches no row; the vehicle comes back and its lists stay.
     v.locate(QStringLiteral("CODIGO"), owners[0]);
+    const QString name = v.text(QStringLiteral("COMPONENTE"));
     exec(QStringLiteral("delete from COMPONEN where CODIGO = ?"), {owners[0]});
-    EXPECT_THROW(v.remove(), DatasetError); // the refresh after the refused apply
+    v.remove();
+    ASSERT_EQ(screen.messages.size(), 1);
+    EXPECT_TRUE(screen.messages[0].startsWith(QStringLiteral("Não foi possível excluir o veículo \"%1\" (código %2)")
+                                                  .arg(name, owners[0])))
+        << screen.messages[0].toStdString();
+    EXPECT_EQ(v.text(QStringLiteral("CODIGO")), owners[0]);
+    EXPECT_EQ(v.pendingChanges(), 0);
+    EXPECT_EQ(v.queuedStatements(), 0);
     EXPECT_NE(scalar(db.attachment(), lists, {owners[0], owners[0], owners[0]}), QStringLiteral("0"));
 
     TDM dm2;
@@ -169,4 +179,142 @@ TEST_F(VehicleRulesTest, DeletingAVehicleTakesItsListsAlongOrLeavesThemAll)
     EXPECT_EQ(scalar(db.attachment(), lists, {owners[1], owners[1], owners[1]}), QStringLiteral("0"));
     EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {owners[1]}),
               QStringLiteral("0"));
+}
+
+namespace {
+
+// A second workstation on the same database.
+struct Workstation {
+    explicit Workstation(const QString &path) { dm.sqlcon1.setDatabase(path); }
+    TDM dm;
+    RecordingScreen screen;
+    VehicleRules rules{dm, &screen};
+};
+
+} // namespace
+
+TEST_F(VehicleRulesTest, AnUpdateOfAVehicleDeletedElsewhereIsToldAndKeptOnScreen)
+{
+    auto &v = dm.Componentes;
+    v.open();
+    v.moveTo(2);
+    const QString code = v.text(QStringLiteral("CODIGO"));
+    Workstation other(db.path());
+    other.dm.Componentes.open();
+    ASSERT_TRUE(other.dm.Componentes.locate(QStringLiteral("CODIGO"), code));
+    other.dm.Componentes.remove();
+    ASSERT_TRUE(other.screen.messages.isEmpty());
+
+    v.edit();
+    v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Gel refeito"));
+    screen.calls.clear();
+    v.post();
+    ASSERT_EQ(screen.messages.size(), 1);
+    const QString message = screen.messages[0];
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar o veículo \"Gel refeito\" (código %1): "
+                                                  "o cadastro foi excluído")
+                                       .arg(code)))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Record not found")));
+    EXPECT_EQ(v.state(), DatasetState::Edit);
+    EXPECT_EQ(v.text(QStringLiteral("COMPONENTE")), QStringLiteral("Gel refeito"));
+    EXPECT_EQ(screen.calls.mid(screen.calls.size() - 2), (QStringList{"mainButtonLock", "recordFieldUnlock"}));
+    EXPECT_EQ(v.pendingChanges(), 0) << "nothing left to fail the next save";
+
+    // Moving away tries the refused change again, and stays on it.
+    v.next();
+    EXPECT_EQ(v.state(), DatasetState::Edit);
+    EXPECT_EQ(screen.messages.size(), 2);
+
+    // Cancel discards it; the edit of another vehicle then saves.
+    v.cancel();
+    EXPECT_EQ(v.state(), DatasetState::Browse);
+    EXPECT_NE(v.text(QStringLiteral("COMPONENTE")), QStringLiteral("Gel refeito"));
+    v.moveTo(0);
+    const QString second = v.text(QStringLiteral("CODIGO"));
+    v.edit();
+    v.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("12,5"));
+    v.post();
+    EXPECT_EQ(screen.messages.size(), 2);
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = ?"), {second}),
+              QStringLiteral("12.50000000"));
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {code}),
+              QStringLiteral("0"));
+}
+
+TEST_F(VehicleRulesTest, ANewVehicleWhoseCodeWasTakenElsewhereGoesUnderTheNextCode)
+{
+    auto &v = dm.Componentes;
+    v.open();
+    v.insert();
+    ASSERT_EQ(v.text(QStringLiteral("CODIGO")), QStringLiteral("000153"));
+    v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Creme lanette"));
+
+    Workstation other(db.path());
+    other.dm.Componentes.open();
+    other.dm.Componentes.insert();
+    ASSERT_EQ(other.dm.Componentes.text(QStringLiteral("CODIGO")), QStringLiteral("000153"));
+    other.dm.Componentes.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Gel de natrosol"));
+    other.dm.Componentes.post();
+    ASSERT_TRUE(other.screen.messages.isEmpty());
+
+    v.post();
+    EXPECT_EQ(v.state(), DatasetState::Browse);
+    EXPECT_EQ(v.text(QStringLiteral("CODIGO")), QStringLiteral("000154"));
+    EXPECT_EQ(screen.messages,
+              QStringList{VehicleRules::codeChangedMessage(QStringLiteral("Creme lanette"), QStringLiteral("000153"),
+                                                           QStringLiteral("000154"))});
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000154'")),
+              QStringLiteral("Creme lanette"));
+
+    // A code the user typed is the user's: told, kept on screen, not changed.
+    v.insert();
+    v.setValue(QStringLiteral("CODIGO"), QStringLiteral("000153"));
+    v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Pomada base"));
+    v.post();
+    EXPECT_EQ(v.state(), DatasetState::Insert);
+    EXPECT_EQ(v.text(QStringLiteral("CODIGO")), QStringLiteral("000153"));
+    ASSERT_EQ(screen.messages.size(), 2);
+    EXPECT_TRUE(screen.messages[1].contains(QStringLiteral("\"Pomada base\" (código 000153): o código já está em uso")))
+        << screen.messages[1].toStdString();
+    const int rows = v.recordCount();
+    v.cancel();
+    EXPECT_EQ(v.recordCount(), rows - 1);
+}
+
+TEST_F(VehicleRulesTest, DeletingARowNeverStoredSendsNothing)
+{
+    auto &v = dm.Componentes;
+    v.open();
+    // A stored vehicle owns lists under this code.
+    QString owner;
+    for (int i = 0; i < v.recordCount() && owner.isEmpty(); ++i) {
+        v.moveTo(i);
+        if (dm.Sinonimos.recordCount() > 0)
+            owner = v.text(QStringLiteral("CODIGO"));
+    }
+    ASSERT_FALSE(owner.isEmpty());
+    const QString synonyms = scalar(db.attachment(), QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {owner});
+
+    // Kept in the cache only, as a save rule that could not run leaves it.
+    auto saveRule = v.afterPost;
+    v.afterPost = nullptr;
+    v.insert();
+    v.setValue(QStringLiteral("CODIGO"), owner);
+    v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Gel sem gravar"));
+    v.post();
+    ASSERT_EQ(v.pendingChanges(), 1);
+    v.afterDelete = nullptr;
+    v.remove();
+    EXPECT_EQ(v.pendingChanges(), 0);
+    EXPECT_EQ(v.queuedStatements(), 0);
+
+    // An unrelated save later leaves the owner's lists alone.
+    v.afterPost = saveRule;
+    v.moveTo(0);
+    v.edit();
+    v.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("3"));
+    v.post();
+    EXPECT_TRUE(screen.messages.isEmpty());
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {owner}), synonyms);
 }

@@ -1,0 +1,181 @@
+// Faults that need a real server between two workstations: a row locked by
+// another workstation's open transaction, and a server that stops and starts.
+#include "core/rules/VehicleRules.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace cadv;
+using test::scalar;
+
+namespace {
+
+class MessageScreen : public VehicleScreen {
+public:
+    void mainButtonLock() override {}
+    void mainButtonUnlock() override {}
+    void recordFieldLock() override {}
+    void recordFieldUnlock() override {}
+    bool recordPanelVisible() const override { return true; }
+    void prepareDescriptionForInsert() override {}
+    void prepareDescriptionForEdit() override {}
+    void focusDescription() override {}
+    void showMessage(const QString &text) override { messages << text; }
+    void busy(bool on) override { busyCalls << on; }
+    QStringList messages;
+    QList<bool> busyCalls;
+};
+
+struct Workstation {
+    explicit Workstation(const QString &path) { dm.sqlcon1.setDatabase(path); }
+    TDM dm;
+    MessageScreen screen;
+    VehicleRules rules{dm, &screen};
+};
+
+fb::ConnectParams paramsFor(const QString &path)
+{
+    fb::ConnectParams p;
+    p.database = path;
+    return p;
+}
+
+} // namespace
+
+TEST(RefusedSaves, ARowHeldElsewhereIsRefusedWithinTheLockTimeout)
+{
+    test::ScratchDatabase db(DemoData::Demo, test::serverAddress());
+    Workstation mine(db.path());
+    auto &v = mine.dm.Componentes;
+    v.open();
+    v.moveTo(1);
+    const QString code = v.text(QStringLiteral("CODIGO"));
+
+    // The other workstation is in the middle of its own save of that vehicle.
+    auto other = fb::Attachment::attach(test::client(), paramsFor(db.path()));
+    auto held = other->startTransaction();
+    {
+        fb::Statement stmt(*held, QStringLiteral("update COMPONEN set QDEESTOQUE = 7 where CODIGO = ?"));
+        stmt.bindAll({code});
+        ASSERT_EQ(stmt.execute(), 1u);
+    }
+
+    v.edit();
+    v.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("21,5"));
+    QElapsedTimer clock;
+    clock.start();
+    v.post();
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, (fb::kLockTimeoutSeconds - 1) * 1000);
+    EXPECT_LT(waited, (fb::kLockTimeoutSeconds + 5) * 1000);
+    ASSERT_EQ(mine.screen.messages.size(), 1);
+    EXPECT_TRUE(mine.screen.messages[0].contains(QStringLiteral("(código %1): outra estação de trabalho está alterando "
+                                                                "este cadastro")
+                                                     .arg(code)))
+        << mine.screen.messages[0].toStdString();
+    EXPECT_EQ(mine.screen.busyCalls, (QList<bool>{true, false}));
+    EXPECT_EQ(v.state(), DatasetState::Edit);
+
+    held->rollback();
+    v.post();
+    EXPECT_EQ(mine.screen.messages.size(), 1);
+    EXPECT_EQ(v.state(), DatasetState::Browse);
+    EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = ?"), {code}),
+              QStringLiteral("21.50000000"));
+}
+
+namespace {
+
+// A server of the test's own, on a port of its own, so that stopping it
+// leaves the shared one alone.
+class OwnServer {
+public:
+    OwnServer()
+    {
+        const QString root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+        m_script = QDir(root).absoluteFilePath(QStringLiteral("scripts/test-server.sh"));
+        const QString shared = test::serverAddress();
+        m_port = shared.section(QLatin1Char('/'), 1).toInt() + 10;
+        m_address = QStringLiteral("127.0.0.1/%1").arg(m_port);
+    }
+    ~OwnServer() { stop(); }
+    bool start() { return run({QStringLiteral("start"), m_dir.path(), QString::number(m_port)}); }
+    bool stop() { return run({QStringLiteral("stop"), m_dir.path()}); }
+    const QString &address() const { return m_address; }
+
+private:
+    bool run(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral("bash"), QStringList{m_script} + args);
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    QTemporaryDir m_dir;
+    QString m_script;
+    int m_port = 0;
+    QString m_address;
+};
+
+} // namespace
+
+TEST(RefusedSaves, AServerThatStopsAndStartsIsReachedAgainAndTheEditSavedOnce)
+{
+    OwnServer server;
+    ASSERT_TRUE(server.start());
+    QTemporaryDir files;
+    const QString path = server.address() + QStringLiteral(":") + files.filePath(QStringLiteral("central.fdb"));
+    createCentralDatabase(test::client(), path, DemoData::Demo);
+
+    Workstation mine(path);
+    auto &v = mine.dm.Componentes;
+    v.open();
+    v.moveTo(3);
+    const QString code = v.text(QStringLiteral("CODIGO"));
+    TDM2 dm2;
+    dm2.SQLConnection1.setDatabase(path);
+    dm2.DCB.open();
+
+    // The server goes away between the edit and its save.
+    v.edit();
+    v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Xarope sem acucar"));
+    ASSERT_TRUE(server.stop());
+    v.post();
+    ASSERT_EQ(mine.screen.messages.size(), 1);
+    EXPECT_TRUE(mine.screen.messages[0].contains(QStringLiteral("\"Xarope sem acucar\" (código %1): a conexão com o "
+                                                                "servidor foi perdida")
+                                                     .arg(code)))
+        << mine.screen.messages[0].toStdString();
+    EXPECT_EQ(v.state(), DatasetState::Edit);
+
+    // Back: the next action attaches again and the change is stored once.
+    ASSERT_TRUE(server.start());
+    v.post();
+    EXPECT_EQ(mine.screen.messages.size(), 1);
+    EXPECT_EQ(v.state(), DatasetState::Browse);
+    auto check = fb::Attachment::attach(test::client(), paramsFor(path));
+    EXPECT_EQ(scalar(*check, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {code}),
+              QStringLiteral("Xarope sem acucar"));
+    check.reset();
+
+    // A restart while nobody works goes unnoticed: every connection just goes on.
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start());
+    v.next();
+    v.edit();
+    v.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("4"));
+    v.post();
+    EXPECT_EQ(mine.screen.messages.size(), 1);
+    EXPECT_EQ(v.state(), DatasetState::Browse);
+    const int dcb = dm2.DCB.recordCount();
+    EXPECT_NO_THROW(dm2.DCB.refresh());
+    EXPECT_EQ(dm2.DCB.recordCount(), dcb);
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start());
+    EXPECT_NO_THROW(mine.dm.SQLQuery1.run(QStringLiteral("select count(*) from COMPONEN")));
+}
