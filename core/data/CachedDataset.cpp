@@ -1,6 +1,8 @@
 #include "core/data/CachedDataset.h"
 
 #include "core/data/ConnectionSetup.h"
+#include "core/data/StatementBuilder.h"
+#include "core/data/TextOrder.h"
 #include "core/text/Win1252.h"
 
 #include <QRegularExpression>
@@ -16,62 +18,6 @@ const QString kMustApply = QStringLiteral("Must apply updates before refreshing 
 const QString kRecordChanged = QStringLiteral("Record not found or changed by another user");
 const QString kTooManyRecords = QStringLiteral("Update affected more than 1 record.");
 const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
-
-// Text order of the server's default Windows-1252 collation: byte order.
-int compareText(const QString &a, const QString &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = a[i].unicode();
-        const char16_t cb = b[i].unicode();
-        if (ca == cb)
-            continue;
-        const int ba = ca <= 0x7F || (ca >= 0xA0 && ca <= 0xFF) ? ca : win1252::byteOf(a[i]);
-        const int bb = cb <= 0x7F || (cb >= 0xA0 && cb <= 0xFF) ? cb : win1252::byteOf(b[i]);
-        if (ba != bb)
-            return ba < bb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// NULL sorts first, as the server puts it in an ascending order.
-int compareValues(const Value &a, const Value &b)
-{
-    const bool na = isNull(a), nb = isNull(b);
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    if (auto sa = std::get_if<QString>(&a)) {
-        if (auto sb = std::get_if<QString>(&b))
-            return compareText(*sa, *sb);
-        return compareText(*sa, valueToString(b));
-    }
-    if (auto ta = std::get_if<QDateTime>(&a)) {
-        if (auto tb = std::get_if<QDateTime>(&b))
-            return *ta == *tb ? 0 : (*ta < *tb ? -1 : 1);
-    }
-    auto asDecimal = [](const Value &v) -> std::optional<Decimal> {
-        if (auto i = std::get_if<qint64>(&v))
-            return Decimal{*i, 0};
-        if (auto d = std::get_if<Decimal>(&v))
-            return *d;
-        return std::nullopt;
-    };
-    const auto da = asDecimal(a), db = asDecimal(b);
-    if (da && db) {
-        const int s = std::max(da->scale, db->scale);
-        const qint64 ua = da->rescaled(s).units, ub = db->rescaled(s).units;
-        return ua == ub ? 0 : (ua < ub ? -1 : 1);
-    }
-    const double fa = valueToDouble(a), fb = valueToDouble(b);
-    return fa == fb ? 0 : (fa < fb ? -1 : 1);
-}
-
-bool sameValue(const Value &a, const Value &b)
-{
-    if (a.index() != b.index())
-        return isNull(a) == isNull(b) && !isNull(a) && compareValues(a, b) == 0;
-    return a == b;
-}
 
 bool isBlank(const Value &v)
 {
@@ -689,29 +635,14 @@ int CachedDataset::applyUpdates(int maxErrors)
     std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.sequence < b.sequence; });
 
     const QString table = tableName();
-    std::vector<int> writable;
+    std::vector<WritableColumn> writable;
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (!m_columns[i].field.isEmpty() && m_columns[i].relation.compare(table, Qt::CaseInsensitive) == 0)
-            writable.push_back(static_cast<int>(i));
+        const fb::Column &col = m_columns[i];
+        if (!col.field.isEmpty() && col.relation.compare(table, Qt::CaseInsensitive) == 0)
+            writable.push_back({static_cast<int>(i), col.field, col.name,
+                                m_keyColumns.contains(col.name, Qt::CaseInsensitive), col.sqlType == 520});
     }
-
-    auto whereFor = [&](const Row &original, QStringList &parts, std::vector<Value> &params,
-                        std::vector<QString> &names) {
-        for (int c : writable) {
-            const fb::Column &col = m_columns[static_cast<size_t>(c)];
-            const bool key = m_keyColumns.contains(col.name, Qt::CaseInsensitive);
-            if (m_finding == RowFinding::KeyOnly ? !key : col.sqlType == 520)
-                continue;
-            const Value &v = original[static_cast<size_t>(c)];
-            if (isNull(v)) {
-                parts << col.field + QStringLiteral(" is null");
-            } else {
-                parts << col.field + QStringLiteral(" = ?");
-                params.push_back(v);
-                names.push_back(col.name);
-            }
-        }
-    };
+    const StatementBuilder builder(table, std::move(writable), m_finding);
 
     // An error here (connection lost, no transaction) leaves the log as it was.
     auto &att = m_connection->attachment();
@@ -726,51 +657,28 @@ int CachedDataset::applyUpdates(int maxErrors)
     int rejected = 0;
     std::vector<const Change *> accepted;
     for (const Change &change : changes) {
-        QString sql;
-        std::vector<Value> params;
-        std::vector<QString> names;
+        ResolverStatement statement;
         if (change.deleted >= 0) {
-            QStringList where;
-            whereFor(m_deleted[static_cast<size_t>(change.deleted)].original, where, params, names);
-            sql = QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and ")));
+            statement = builder.remove(m_deleted[static_cast<size_t>(change.deleted)].original);
         } else {
             const CachedRow &row = m_rows[static_cast<size_t>(change.row)];
             if (!row.original) {
-                QStringList cols, marks;
-                for (int c : writable) {
-                    cols << m_columns[static_cast<size_t>(c)].field;
-                    marks << QStringLiteral("?");
-                    params.push_back(row.values[static_cast<size_t>(c)]);
-                    names.push_back(m_columns[static_cast<size_t>(c)].name);
-                }
-                sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                statement = builder.insert(row.values);
             } else {
-                QStringList sets, where;
-                for (int c : writable) {
-                    const auto i = static_cast<size_t>(c);
-                    if (!sameValue(row.values[i], (*row.original)[i])) {
-                        sets << m_columns[i].field + QStringLiteral(" = ?");
-                        params.push_back(row.values[i]);
-                        names.push_back(m_columns[i].name);
-                    }
-                }
-                if (sets.isEmpty()) {
+                statement = builder.update(row.values, *row.original);
+                if (statement.isEmpty()) {
                     accepted.push_back(&change);
                     continue;
                 }
-                whereFor(*row.original, where, params, names);
-                sql = QStringLiteral("update %1 set %2 where %3")
-                          .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
             }
         }
 
         quint64 touched = 0;
         bool failed = false;
         try {
-            fb::Statement stmt(*tr, sql);
-            for (size_t p = 0; p < params.size(); ++p)
-                stmt.bind(static_cast<int>(p), params[p], names[p]);
+            fb::Statement stmt(*tr, statement.sql);
+            for (size_t p = 0; p < statement.params.size(); ++p)
+                stmt.bind(static_cast<int>(p), statement.params[p], statement.columns[p]);
             touched = stmt.execute();
         } catch (const Error &e) {
             failed = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Error.h"
+#include "core/data/StatementBuilder.h"
 #include "core/firebird/Firebird.h"
 #include "core/firebird/Value.h"
 
@@ -27,7 +28,6 @@ public:
 class AbortPost {};
 
 enum class DatasetState { Closed, Browse, Insert, Edit };
-enum class RowFinding { KeyOnly, AllColumns };
 
 // A query on one connection with a local cache of all its rows, a log of the
 // changes not yet sent and a resolver that writes them back by key; event
