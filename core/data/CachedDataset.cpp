@@ -232,9 +232,8 @@ void CachedDataset::open()
     setState(DatasetState::Browse);
     Q_EMIT reset();
     Q_EMIT currentChanged(m_current);
-    if (afterOpen)
-        afterOpen(*this);
-    if (!m_rows.empty() && afterScroll)
+    afterOpen(*this);
+    if (!m_rows.empty())
         afterScroll(*this);
 }
 
@@ -305,8 +304,7 @@ void CachedDataset::scrollTo(int index, bool bof, bool eof)
     m_bof = bof || m_rows.empty();
     m_eof = eof || m_rows.empty();
     Q_EMIT currentChanged(m_current);
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
 }
 
 void CachedDataset::first()
@@ -365,8 +363,7 @@ bool CachedDataset::locate(const QString &column, const Value &v)
             m_current = static_cast<int>(i);
             m_bof = m_eof = false;
             Q_EMIT currentChanged(m_current);
-            if (afterScroll)
-                afterScroll(*this);
+            afterScroll(*this);
             return true;
         }
     }
@@ -403,8 +400,7 @@ bool CachedDataset::findKey(const std::vector<Value> &values)
     m_current = static_cast<int>(it - m_rows.begin());
     m_bof = m_eof = false;
     Q_EMIT currentChanged(m_current);
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
     return true;
 }
 
@@ -445,10 +441,8 @@ void CachedDataset::insert()
     setState(DatasetState::Insert);
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    if (afterInsert)
-        afterInsert(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    afterInsert(*this);
+    afterScroll(*this);
 }
 
 void CachedDataset::edit()
@@ -485,8 +479,7 @@ void CachedDataset::post()
             onPostError(*this, e);
         throw;
     }
-    if (afterPost)
-        afterPost(*this);
+    afterPost(*this);
 }
 
 void CachedDataset::storeRow()
@@ -564,9 +557,8 @@ void CachedDataset::cancel()
     setState(DatasetState::Browse);
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    if (afterCancel)
-        afterCancel(*this);
-    if (inserting && afterScroll)
+    afterCancel(*this);
+    if (inserting)
         afterScroll(*this);
 }
 
@@ -593,10 +585,8 @@ void CachedDataset::remove()
     m_eof = m_rows.empty();
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    if (afterDelete)
-        afterDelete(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    afterDelete(*this);
+    afterScroll(*this);
 }
 
 void CachedDataset::addApplyStatement(const QString &sql, std::vector<Value> params)
@@ -755,6 +745,33 @@ qint64 CachedDataset::cacheBytes() const
         }
     }
     return bytes;
+}
+
+// ---------------------------------------------------------------- master and detail
+
+void CachedDataset::setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
+                              const QString &parameterType)
+{
+    if (m_master)
+        m_master->afterScroll.removeOwnedBy(this);
+    m_master = &master;
+    m_masterColumn = masterColumn;
+    m_detailSql = m_sql + QStringLiteral(" where ") + detailColumn + QStringLiteral(" = cast(? as ") + parameterType
+        + QLatin1Char(')');
+    master.afterScroll.add(this, [this](CachedDataset &) { followMaster(); });
+}
+
+void CachedDataset::followMaster()
+{
+    if (!m_master)
+        return;
+    const CachedDataset &m = *m_master;
+    // Bound as text, as the master shows it: a vehicle without a code yet
+    // narrows the list to the rows with an empty code.
+    const QString key = m.currentIndex() >= 0 || m.state() == DatasetState::Insert ? m.text(m_masterColumn) : QString();
+    close();
+    setSql(m_detailSql, {key});
+    open();
 }
 
 // ---------------------------------------------------------------- plain queries

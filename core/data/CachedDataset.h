@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/base/Error.h"
+#include "core/data/DatasetEvent.h"
 #include "core/data/StatementBuilder.h"
 #include "core/firebird/Firebird.h"
 #include "core/firebird/Value.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -119,16 +121,34 @@ public:
     // and before an operation leaves insert or edit state.
     void addRecordWriter(QObject *owner, std::function<void()> writer);
 
-    // ---- event hooks (the program's rules)
-    Hook afterOpen;
-    Hook beforeScroll, afterScroll;
-    Hook beforeInsert, afterInsert;
+    // ---- events (the program's rules)
+    // A before-rule is single: it may veto (a before-post rule by throwing
+    // AbortPost). After-events take any number of listeners.
+    DatasetEvent afterOpen;
+    Hook beforeScroll;
+    DatasetEvent afterScroll;
+    Hook beforeInsert;
+    DatasetEvent afterInsert;
     Hook beforeEdit;
-    Hook beforePost, afterPost;
+    Hook beforePost;
+    DatasetEvent afterPost;
     std::function<void(CachedDataset &, const Error &)> onPostError;
-    Hook beforeCancel, afterCancel;
-    Hook beforeDelete, afterDelete;
+    Hook beforeCancel;
+    DatasetEvent afterCancel;
+    Hook beforeDelete;
+    DatasetEvent afterDelete;
     Hook beforeClose;
+
+    // ---- master and detail
+    // Makes this dataset a detail of `master`: whenever the master's current
+    // row changes, it is reopened on its rows whose `detailColumn` equals the
+    // master's `masterColumn`, the value bound as `parameterType`. The select
+    // given at construction (without "where") is the one narrowed.
+    void setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
+                   const QString &parameterType);
+    CachedDataset *master() const { return m_master; }
+    // Reopens on the master's current row (its code empty when it has none).
+    void followMaster();
 
     // Estimated heap held by the cache, for the benchmark.
     qint64 cacheBytes() const;
@@ -188,6 +208,9 @@ private:
     quint64 m_sequence = 0;
     QStringList m_lastApplyErrors;
     std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
+    QPointer<CachedDataset> m_master;
+    QString m_masterColumn;
+    QString m_detailSql;
 };
 
 // A query run for its first row: close, set the text, open, read.

@@ -37,16 +37,16 @@ protected:
     {
         auto hook = [this](const char *name) { return [this, name](CachedDataset &) { events << name; }; };
         ds.beforeScroll = hook("beforeScroll");
-        ds.afterScroll = hook("afterScroll");
+        ds.afterScroll.add(hook("afterScroll"));
         ds.beforeInsert = hook("beforeInsert");
-        ds.afterInsert = hook("afterInsert");
+        ds.afterInsert.add(hook("afterInsert"));
         ds.beforeEdit = hook("beforeEdit");
         ds.beforePost = hook("beforePost");
-        ds.afterPost = hook("afterPost");
+        ds.afterPost.add(hook("afterPost"));
         ds.beforeCancel = hook("beforeCancel");
-        ds.afterCancel = hook("afterCancel");
+        ds.afterCancel.add(hook("afterCancel"));
         ds.beforeDelete = hook("beforeDelete");
-        ds.afterDelete = hook("afterDelete");
+        ds.afterDelete.add(hook("afterDelete"));
         ds.beforeClose = hook("beforeClose");
     }
 
@@ -137,7 +137,7 @@ TEST_F(CachedDatasetTest, LeavingAnInsertPostsOnlyWhenSomethingChanged)
     EXPECT_EQ(ds->pendingChanges(), 0);
 
     // A value set by the after-insert rule counts as a change.
-    ds->afterInsert = [](CachedDataset &d) { d.setValue(QStringLiteral("GRUPO"), QStringLiteral("VEI")); };
+    ds->afterInsert.add([](CachedDataset &d) { d.setValue(QStringLiteral("GRUPO"), QStringLiteral("VEI")); });
     ds->insert();
     ds->setValue(QStringLiteral("APELIDO"), QStringLiteral("Base nova"));
     ds->first();
