@@ -193,6 +193,8 @@ void CachedDataset::setValue(int column, const Value &v)
 
 void CachedDataset::fetchAll(std::vector<CachedRow> &into)
 {
+    if (!m_connection)
+        throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
     auto &att = m_connection->attachment();
     auto tr = att.startTransaction();
     {
@@ -210,6 +212,11 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
         }
     }
     tr->commit();
+    resolveOrder();
+}
+
+void CachedDataset::resolveOrder()
+{
     m_orderIndexes.clear();
     for (const QString &c : m_orderColumns) {
         const int i = fieldIndex(c);
@@ -224,6 +231,32 @@ void CachedDataset::open()
         return;
     std::vector<CachedRow> rows;
     fetchAll(rows);
+    enterBrowse(std::move(rows));
+}
+
+void CachedDataset::openWith(std::vector<fb::Column> columns, std::vector<Row> rows)
+{
+    if (m_state != DatasetState::Closed)
+        throw DatasetError(QStringLiteral("Cannot change the query of an open dataset"));
+    for (const Row &r : rows) {
+        if (r.size() != columns.size())
+            throw DatasetError(QStringLiteral("%1: a row of %2 values for %3 columns")
+                                   .arg(m_name)
+                                   .arg(r.size())
+                                   .arg(columns.size()));
+    }
+    m_columns = std::move(columns);
+    resolveOrder();
+    std::vector<CachedRow> cached(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        cached[i].values = std::move(rows[i]);
+    std::stable_sort(cached.begin(), cached.end(),
+                     [this](const CachedRow &a, const CachedRow &b) { return compareRows(a.values, b.values) < 0; });
+    enterBrowse(std::move(cached));
+}
+
+void CachedDataset::enterBrowse(std::vector<CachedRow> rows)
+{
     m_rows = std::move(rows);
     m_deleted.clear();
     m_current = m_rows.empty() ? -1 : 0;
@@ -602,6 +635,68 @@ int CachedDataset::pendingChanges() const
     return n;
 }
 
+void CachedDataset::revertRow(int index)
+{
+    CachedRow &row = m_rows[static_cast<size_t>(index)];
+    if (!row.original) {
+        m_rows.erase(m_rows.begin() + index);
+        m_current = std::min(index, recordCount() - 1);
+        m_bof = m_current <= 0;
+        m_eof = m_rows.empty();
+    } else {
+        row.values = std::move(*row.original);
+        row.original.reset();
+        row.modified = false;
+        row.sequence = 0;
+        m_current = placeInOrder(index);
+        m_bof = m_eof = false;
+    }
+    Q_EMIT layoutChanged();
+    Q_EMIT currentChanged(m_current);
+}
+
+bool CachedDataset::revertRecord()
+{
+    requireOpen();
+    cancel();
+    if (m_current < 0 || !m_rows[static_cast<size_t>(m_current)].modified)
+        return false;
+    revertRow(m_current);
+    return true;
+}
+
+bool CachedDataset::revertLastChange()
+{
+    requireOpen();
+    cancel();
+    int row = -1;
+    quint64 latest = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].modified && m_rows[i].sequence > latest) {
+            latest = m_rows[i].sequence;
+            row = static_cast<int>(i);
+        }
+    }
+    auto deleted = std::max_element(m_deleted.begin(), m_deleted.end(),
+                                    [](const DeletedRow &a, const DeletedRow &b) { return a.sequence < b.sequence; });
+    if (deleted != m_deleted.end() && deleted->sequence > latest) {
+        CachedRow back;
+        back.values = std::move(deleted->original);
+        m_deleted.erase(deleted);
+        const int at = m_current < 0 ? 0 : m_current;
+        m_rows.insert(m_rows.begin() + at, std::move(back));
+        m_current = placeInOrder(at);
+        m_bof = m_eof = false;
+        Q_EMIT layoutChanged();
+        Q_EMIT currentChanged(m_current);
+        return true;
+    }
+    if (row < 0)
+        return false;
+    revertRow(row);
+    return true;
+}
+
 int CachedDataset::applyUpdates(int maxErrors)
 {
     requireOpen();
@@ -622,6 +717,8 @@ int CachedDataset::applyUpdates(int maxErrors)
         changes.push_back({m_deleted[i].sequence, -1, static_cast<int>(i)});
     if (changes.empty())
         return 0;
+    if (!m_connection)
+        throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
     std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.sequence < b.sequence; });
 
     const QString table = tableName();

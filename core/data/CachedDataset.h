@@ -84,6 +84,10 @@ public:
 
     // ---- navigation
     void open();
+    // Opens on rows held in memory as if the query had returned them (put in
+    // the query's order), with the events of an open: for rules tested
+    // without a database. Such a dataset has no server to apply to.
+    void openWith(std::vector<fb::Column> columns, std::vector<Row> rows);
     void close();
     void first();
     void prior();
@@ -109,6 +113,14 @@ public:
     int applyUpdates(int maxErrors);
     void refresh();
     int pendingChanges() const;
+    // Takes back the current row's logged change: a row inserted here
+    // disappears, a changed row gets its stored values back (and its place in
+    // the order). An edit not yet posted is cancelled first. Answers whether
+    // there was a change to take back. Views hear of it; no scroll events run.
+    bool revertRecord();
+    // Takes back the most recent logged change, a delete included: the
+    // deleted row comes back, as stored, and becomes current.
+    bool revertLastChange();
     // A statement sent first, in the same transaction, by the next apply that
     // has changes to send; it stays queued until an apply commits, so that it
     // stands or falls with those changes.
@@ -178,6 +190,9 @@ private:
     void endPendingChange();
     void scrollTo(int index, bool bof, bool eof);
     void fetchAll(std::vector<CachedRow> &into);
+    void resolveOrder();
+    void revertRow(int index);
+    void enterBrowse(std::vector<CachedRow> rows);
     void storeRow(); // validation + log + reposition
     int placeInOrder(int index);
     int compareRows(const Row &a, const Row &b) const;

@@ -250,6 +250,22 @@ TEST_F(CachedDatasetTest, RefusedSaveStaysPendingAndGoesOutWithTheNextApply)
     EXPECT_EQ(count(QStringLiteral("CODIGO = '000007'")), QStringLiteral("1"));
 }
 
+TEST_F(CachedDatasetTest, ARefusedInsertTakenBackLeavesNothingToSend)
+{
+    auto mine = synonyms(a);
+    mine->insert();
+    mine->setValue(QStringLiteral("APELIDO"), QStringLiteral("Gel base")); // the key is taken
+    mine->setValue(QStringLiteral("CODIGO"), QStringLiteral("000002"));
+    mine->post();
+    ASSERT_EQ(mine->applyUpdates(0), 1);
+
+    EXPECT_TRUE(mine->revertRecord());
+    EXPECT_EQ(mine->pendingChanges(), 0);
+    EXPECT_NO_THROW(mine->refresh()) << "nothing pending any more";
+    EXPECT_EQ(mine->recordCount(), 3);
+    EXPECT_EQ(count(), QStringLiteral("3"));
+}
+
 TEST_F(CachedDatasetTest, DeletingARowDeletedElsewhereStaysPendingSilently)
 {
     auto mine = synonyms(a);
