@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/base/Error.h"
+#include "core/data/DatasetEvent.h"
+#include "core/data/StatementBuilder.h"
 #include "core/firebird/Firebird.h"
 #include "core/firebird/ServerFault.h"
 #include "core/firebird/Value.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,7 +54,6 @@ private:
 };
 
 enum class DatasetState { Closed, Browse, Insert, Edit };
-enum class RowFinding { KeyOnly, AllColumns };
 
 // A query on one connection with a local cache of all its rows, a log of the
 // changes not yet sent and a resolver that writes them back by key; event
@@ -106,6 +108,10 @@ public:
 
     // ---- navigation
     void open();
+    // Opens on rows held in memory as if the query had returned them (put in
+    // the query's order), with the events of an open: for rules tested
+    // without a database. Such a dataset has no server to apply to.
+    void openWith(std::vector<fb::Column> columns, std::vector<Row> rows);
     void close();
     void first();
     void prior();
@@ -136,6 +142,14 @@ public:
     void save(int maxErrors);
     void refresh();
     int pendingChanges() const;
+    // Takes back the current row's logged change: a row inserted here
+    // disappears, a changed row gets its stored values back (and its place in
+    // the order). An edit not yet posted is cancelled first. Answers whether
+    // there was a change to take back. Views hear of it; no scroll events run.
+    bool revertRecord();
+    // Takes back the most recent logged change, a delete included: the
+    // deleted row comes back, as stored, and becomes current.
+    bool revertLastChange();
     // Only from a before-delete rule: a statement sent just before that row's
     // delete, in its transaction, so that it stands or falls with it; dropped
     // with the delete when the row was never stored or the delete is refused.
@@ -148,21 +162,39 @@ public:
     // and before an operation leaves insert or edit state.
     void addRecordWriter(QObject *owner, std::function<void()> writer);
 
-    // ---- event hooks (the program's rules)
-    Hook afterOpen;
-    Hook beforeScroll, afterScroll;
-    Hook beforeInsert, afterInsert;
+    // ---- events (the program's rules)
+    // A before-rule is single: it may veto (a before-post rule by throwing
+    // AbortPost). After-events take any number of listeners.
+    DatasetEvent afterOpen;
+    Hook beforeScroll;
+    DatasetEvent afterScroll;
+    Hook beforeInsert;
+    DatasetEvent afterInsert;
     Hook beforeEdit;
-    Hook beforePost, afterPost;
+    Hook beforePost;
+    DatasetEvent afterPost;
     std::function<void(CachedDataset &, const Error &)> onPostError;
     // A save rule's apply was refused (the row is back on screen): tells the
     // user. Without it the refusal goes on to the action that posted or deleted.
     std::function<void(CachedDataset &, const SaveRefused &)> onSaveRefused;
     // A save is under way (true) or over (false): the wait cursor.
     std::function<void(bool)> onBusy;
-    Hook beforeCancel, afterCancel;
-    Hook beforeDelete, afterDelete;
+    Hook beforeCancel;
+    DatasetEvent afterCancel;
+    Hook beforeDelete;
+    DatasetEvent afterDelete;
     Hook beforeClose;
+
+    // ---- master and detail
+    // Makes this dataset a detail of `master`: whenever the master's current
+    // row changes, it is reopened on its rows whose `detailColumn` equals the
+    // master's `masterColumn`, the value bound as `parameterType`. The select
+    // given at construction (without "where") is the one narrowed.
+    void setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
+                   const QString &parameterType);
+    CachedDataset *master() const { return m_master; }
+    // Reopens on the master's current row (its code empty when it has none).
+    void followMaster();
 
     // Estimated heap held by the cache, for the benchmark.
     qint64 cacheBytes() const;
@@ -201,13 +233,16 @@ private:
     };
     ApplyResult applyLog(int maxErrors);
     [[noreturn]] void handBack(const std::vector<Rejection> &rejections);
-    void runAfterSave(const Hook &hook);
+    void runAfterSave(DatasetEvent &event);
 
     void requireOpen() const;
     // False when the change could not be stored and is still on screen.
     bool endPendingChange();
     void scrollTo(int index, bool bof, bool eof);
     void fetchAll(std::vector<CachedRow> &into);
+    void resolveOrder();
+    void revertRow(int index);
+    void enterBrowse(std::vector<CachedRow> rows);
     void storeRow(); // validation + log + reposition
     int placeInOrder(int index);
     int compareRows(const Row &a, const Row &b) const;
@@ -239,6 +274,9 @@ private:
     quint64 m_sequence = 0;
     QStringList m_lastApplyErrors;
     std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
+    QPointer<CachedDataset> m_master;
+    QString m_masterColumn;
+    QString m_detailSql;
 };
 
 // Tells the screen a save is under way while it lives.

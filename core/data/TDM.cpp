@@ -26,7 +26,7 @@ void saveChanges(CachedDataset &d, int errorLimit, bool refresh)
 
 void applyAndRefreshAfterPost(CachedDataset &ds, int errorLimit)
 {
-    ds.afterPost = [errorLimit](CachedDataset &d) { saveChanges(d, errorLimit, true); };
+    ds.afterPost.add([errorLimit](CachedDataset &d) { saveChanges(d, errorLimit, true); });
 }
 
 } // namespace
@@ -40,6 +40,12 @@ const QString TDM::ComponentesSql = QStringLiteral(
     "REGMSMEDICAM, EXCIPIENTE2, EXCIPIENTE3, EXCIPIENTE4, EXCIPIENTE5, CLASSE, DESCONTO, CONDARMAZENA, ALIQIPI, "
     "ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO from COMPONEN where GRUPO = "
     "'VEI' order by COMPONENTE");
+
+const QString TDM::EstacoesColumns = QStringLiteral(
+    "ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
+    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO");
+
+const QString TDM::VehicleCodeParameter = QStringLiteral("varchar(20)");
 
 const QString TDM2::DcbSql = QStringLiteral(
     "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO from DCB "
@@ -70,9 +76,7 @@ TDM::TDM()
                               "DEFVIDEOORQ from USUARIOS order by USUARIO"),
                cols({"USUARIO"}), RowFinding::KeyOnly),
       Estacoes(QStringLiteral("Estacoes"), &sqlcon1,
-               QStringLiteral("select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
-                              "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
-                              "ROTULO6, USUARIO from ESTACOES order by ESTACAO"),
+               QStringLiteral("select ") + EstacoesColumns + QStringLiteral(" from ESTACOES order by ESTACAO"),
                cols({"ESTACAO"}), RowFinding::KeyOnly),
       Ensaios(QStringLiteral("Ensaios"), &sqlcon1, QString(), {}, RowFinding::AllColumns),
       CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), &sqlcon1, QString(), {}, RowFinding::AllColumns),
@@ -83,12 +87,9 @@ TDM::TDM()
     Unidades.setRequiredColumns(cols({"UNIDADE"}));
     Tutorial.setRequiredColumns(cols({"PAGINA"}));
 
-    Componentes.afterPost = [this](CachedDataset &d) {
-        if (onVehiclePosted)
-            onVehiclePosted();
-        saveChanges(d, 0, true);
-    };
-    Componentes.afterDelete = [](CachedDataset &d) { saveChanges(d, 0, true); };
+    // The vehicle rules lock the record fields before this save rule runs.
+    Componentes.afterPost.add([](CachedDataset &d) { saveChanges(d, 0, true); });
+    Componentes.afterDelete.add([](CachedDataset &d) { saveChanges(d, 0, true); });
     // Closing stores what is pending; nothing may stop the close itself.
     // A change still on screen is posted by the apply; when the server
     // refuses it, the refusal is told once and the re-read is left out.
@@ -103,14 +104,18 @@ TDM::TDM()
 
     for (CachedDataset *list : {&Sinonimos, &ItensAss, &Incompat}) {
         applyAndRefreshAfterPost(*list, 0);
-        list->afterDelete = [](CachedDataset &d) { saveChanges(d, 0, false); };
+        list->afterDelete.add([](CachedDataset &d) { saveChanges(d, 0, false); });
     }
+    // The related lists hold the current vehicle's rows only.
+    Incompat.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), VehicleCodeParameter);
+    ItensAss.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGOCOMP"), VehicleCodeParameter);
+    Sinonimos.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), VehicleCodeParameter);
 
     applyAndRefreshAfterPost(Tutorial, 1);
-    Tutorial.afterDelete = [](CachedDataset &d) { saveChanges(d, 1, true); };
+    Tutorial.afterDelete.add([](CachedDataset &d) { saveChanges(d, 1, true); });
 
     // The workstation claim posts one row and closes the dataset right after.
-    Estacoes.afterPost = [](CachedDataset &d) { d.applyUpdates(-1); };
+    Estacoes.afterPost.add([](CachedDataset &d) { d.applyUpdates(-1); });
 }
 
 void TDM::prepare(const QString &serverAddress, const QString &clientLibraryPathFile)

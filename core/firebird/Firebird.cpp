@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QMutex>
 #include <QMutexLocker>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -291,14 +292,101 @@ void Transaction::rollback()
 
 // ---------------------------------------------------------------- metadata
 
-bool Column::isText() const
+namespace {
+
+ColumnKind kindOf(int sqlType, int subType, int scale)
 {
-    return sqlType == SQL_VARYING || sqlType == SQL_TEXT || (sqlType == SQL_BLOB && subType == 1);
+    switch (sqlType) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return ColumnKind::Text;
+    case SQL_BLOB:
+        return subType == 1 ? ColumnKind::TextBlob : ColumnKind::Other;
+    case SQL_SHORT:
+        return scale < 0 ? ColumnKind::Numeric : ColumnKind::SmallInt;
+    case SQL_LONG:
+        return scale < 0 ? ColumnKind::Numeric : ColumnKind::Integer;
+    case SQL_INT64:
+        return scale < 0 ? ColumnKind::Numeric : ColumnKind::BigInt;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return ColumnKind::Double;
+    case SQL_TYPE_DATE:
+        return ColumnKind::Date;
+    case SQL_TYPE_TIME:
+        return ColumnKind::Time;
+    case SQL_TIMESTAMP:
+        return ColumnKind::Timestamp;
+    case SQL_BOOLEAN:
+        return ColumnKind::Boolean;
+    default:
+        return ColumnKind::Other;
+    }
 }
 
-bool Column::isExactNumber() const
+} // namespace
+
+Column Column::of(const QString &name, ColumnKind kind, int length, int scale, const QString &table)
 {
-    return sqlType == SQL_SHORT || sqlType == SQL_LONG || sqlType == SQL_INT64;
+    Column c;
+    c.name = name;
+    c.field = table.isEmpty() ? QString() : name;
+    c.relation = table;
+    c.kind = kind;
+    switch (kind) {
+    case ColumnKind::Text:
+        c.sqlType = SQL_VARYING;
+        c.length = length;
+        break;
+    case ColumnKind::TextBlob:
+        c.sqlType = SQL_BLOB;
+        c.subType = 1;
+        c.length = 8;
+        break;
+    case ColumnKind::SmallInt:
+        c.sqlType = SQL_SHORT;
+        c.length = 2;
+        break;
+    case ColumnKind::Integer:
+        c.sqlType = SQL_LONG;
+        c.length = 4;
+        break;
+    case ColumnKind::BigInt:
+        c.sqlType = SQL_INT64;
+        c.length = 8;
+        break;
+    case ColumnKind::Numeric:
+        c.sqlType = length <= 4 ? SQL_SHORT : length <= 9 ? SQL_LONG : SQL_INT64;
+        c.length = length <= 4 ? 2 : length <= 9 ? 4 : 8;
+        c.scale = -std::abs(scale);
+        break;
+    case ColumnKind::Double:
+        c.sqlType = SQL_DOUBLE;
+        c.length = 8;
+        break;
+    case ColumnKind::Date:
+        c.sqlType = SQL_TYPE_DATE;
+        c.length = 4;
+        break;
+    case ColumnKind::Time:
+        c.sqlType = SQL_TYPE_TIME;
+        c.length = 4;
+        break;
+    case ColumnKind::Timestamp:
+        c.sqlType = SQL_TIMESTAMP;
+        c.length = 8;
+        break;
+    case ColumnKind::Boolean:
+        c.sqlType = SQL_BOOLEAN;
+        c.length = 1;
+        break;
+    case ColumnKind::Other:
+        c.sqlType = SQL_BLOB;
+        c.length = 8;
+        break;
+    }
+    return c;
 }
 
 namespace {
@@ -319,6 +407,7 @@ std::vector<Column> describe(ThrowStatusWrapper *st, IMessageMetadata *meta, std
         c.length = static_cast<int>(meta->getLength(st, i));
         c.subType = meta->getSubType(st, i);
         c.nullable = meta->isNullable(st, i);
+        c.kind = kindOf(c.sqlType, c.subType, c.scale);
         cols.push_back(c);
         offsets.push_back(meta->getOffset(st, i));
         nullOffsets.push_back(meta->getNullOffset(st, i));

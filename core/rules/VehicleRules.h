@@ -2,6 +2,7 @@
 
 #include "core/data/TDM.h"
 
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -45,10 +46,6 @@ public:
     // there is none.
     qint64 nextComponentCode();
 
-    // Reloads synonyms, incompatibilities and associated items of the
-    // current vehicle.
-    void reloadRelatedLists();
-
     // What the user is told when the server refuses a vehicle's save.
     static QString refusalMessage(const SaveRefused &refused, const QString &description, const QString &code);
     // What the user is told when a new vehicle got another code than the one shown.
@@ -65,6 +62,8 @@ private:
     QString m_proposedCode;                   // the code the last new vehicle was given
     bool m_retryingCode = false;              // storing a new vehicle again under the next code
     std::optional<SaveRefused> m_retryRefusal; // how that attempt was refused
+    // Owns the listeners these rules add to the datasets: they go with the rules.
+    QObject m_listening;
 };
 
 } // namespace cadv

@@ -17,11 +17,6 @@ QString upperAsciiLetters(QString s)
     return s;
 }
 
-const QString ClaimSql = QStringLiteral(
-    "Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
-    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO from ESTACOES "
-    "where upper(USUARIO) = ?");
-
 } // namespace
 
 QString workstationCaption(const QString &currentUser, const QString &workstation)
@@ -49,7 +44,8 @@ WorkstationClaimResult claimWorkstation(TDM &dm, const QString &currentUser, con
     ds.close();
     const QString user = upperAsciiLetters(currentUser);
     // Bound, not spliced into the text: a name with a quote is still a name.
-    ds.setSql(ClaimSql, {Value(user)});
+    ds.setSql(QStringLiteral("Select ") + TDM::EstacoesColumns + QStringLiteral(" from ESTACOES where upper(USUARIO) = ?"),
+              {Value(user)});
     ds.open();
 
     struct CloseAtEnd {

@@ -297,20 +297,20 @@ TEST_F(VehicleRulesTest, DeletingARowNeverStoredSendsNothing)
     const QString synonyms = scalar(db.attachment(), QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {owner});
 
     // Kept in the cache only, as a save rule that could not run leaves it.
-    auto saveRule = v.afterPost;
-    v.afterPost = nullptr;
+    const DatasetEvent saveRules = v.afterPost;
+    v.afterPost.clear();
     v.insert();
     v.setValue(QStringLiteral("CODIGO"), owner);
     v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Gel sem gravar"));
     v.post();
     ASSERT_EQ(v.pendingChanges(), 1);
-    v.afterDelete = nullptr;
+    v.afterDelete.clear();
     v.remove();
     EXPECT_EQ(v.pendingChanges(), 0);
     EXPECT_EQ(v.queuedStatements(), 0);
 
     // An unrelated save later leaves the owner's lists alone.
-    v.afterPost = saveRule;
+    v.afterPost = saveRules;
     v.moveTo(0);
     v.edit();
     v.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("3"));
