@@ -4,11 +4,16 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 using namespace cadv;
 using test::scalar;
@@ -103,12 +108,35 @@ public:
         m_port = shared.section(QLatin1Char('/'), 1).toInt() + 10;
         m_address = QStringLiteral("127.0.0.1/%1").arg(m_port);
     }
-    ~OwnServer() { stop(); }
+    ~OwnServer() { run({QStringLiteral("stop"), m_dir.path()}); }
     bool start() { return run({QStringLiteral("start"), m_dir.path(), QString::number(m_port)}); }
-    bool stop() { return run({QStringLiteral("stop"), m_dir.path()}); }
+    // Goes away at once, as a server that crashes or loses power: a polite
+    // stop may wait on its attachments for longer than the test should.
+    bool stop()
+    {
+        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("firebird.pid")));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t pid = static_cast<pid_t>(file.readAll().trimmed().toLongLong());
+        if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+            return false;
+        for (int i = 0; i < 100 && alive(pid); ++i)
+            QThread::msleep(100);
+        return !alive(pid);
+    }
     const QString &address() const { return m_address; }
 
 private:
+    // A process that ended but nobody reaped yet counts as gone.
+    static bool alive(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && line.size() > end + 2 && line[end + 2] != 'Z' && line[end + 2] != 'X';
+    }
     bool run(const QStringList &args)
     {
         QProcess p;
