@@ -70,7 +70,8 @@ public:
     // Runs `work` on the attachment. When the server went away since the
     // last action (a restart, a network cut), the dead attachment is dropped
     // and `work` runs once more on a new one; while the server is still away
-    // the error goes on to the caller, and the action after it tries again.
+    // the error goes on to the caller, told in Portuguese, and the action
+    // after it tries again.
     // `work` must leave nothing on the server when it fails, as a
     // transaction that was never committed does; a commit whose outcome is
     // unknown is never repeated (fb::CommitOutcomeUnknown).
@@ -99,7 +100,7 @@ decltype(auto) DatabaseConnection::run(F &&work)
                 throw;
             close();
             if (!reused || attempt > 0)
-                throw;
+                throw fb::connectionLostError(e);
         }
     }
 }

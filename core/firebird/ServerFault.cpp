@@ -18,6 +18,14 @@ bool isConnectionLost(const DatabaseError &error)
     return error.sqlState().startsWith(QLatin1String("08"));
 }
 
+DatabaseError connectionLostError(const DatabaseError &cause)
+{
+    return DatabaseError(QStringLiteral("Não foi possível falar com o servidor de banco de dados: a conexão foi perdida. "
+                                        "Verifique a rede e o servidor e tente de novo; o programa se conecta outra vez "
+                                        "sozinho."),
+                         cause.gdsCode(), cause.sqlCode(), cause.sqlState(), cause.codes());
+}
+
 ServerFault classify(const DatabaseError &error)
 {
     if (isConnectionLost(error))

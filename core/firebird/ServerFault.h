@@ -27,6 +27,10 @@ ServerFault classify(const std::exception &error);
 
 bool isConnectionLost(const DatabaseError &error);
 
+// The same error, told in Portuguese: the server cannot be reached now.
+// Keeps the codes, so that it classifies as before.
+DatabaseError connectionLostError(const DatabaseError &cause);
+
 // The reason in the clerk's words, without the record's name: a clause that
 // follows "Não foi possível gravar ...: ". Empty for None.
 QString faultReason(ServerFault fault);

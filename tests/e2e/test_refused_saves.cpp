@@ -180,6 +180,13 @@ TEST(RefusedSaves, AServerThatStopsAndStartsIsReachedAgainAndTheEditSavedOnce)
                                                      .arg(code)))
         << mine.screen.messages[0].toStdString();
     EXPECT_EQ(v.state(), DatasetState::Edit);
+    // A read meanwhile is told in Portuguese too, not in the driver's words.
+    try {
+        dm2.DCB.refresh();
+        ADD_FAILURE() << "read from a server that is away";
+    } catch (const fb::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível falar com o servidor"))) << e.message().toStdString();
+    }
 
     // Back: the next action attaches again and the change is stored once.
     ASSERT_TRUE(server.start());
