@@ -27,21 +27,6 @@ using namespace cadv;
 
 namespace {
 
-// Answers nothing and remembers what the rules told.
-class ListeningScreen : public VehicleScreen {
-public:
-    void mainButtonLock() override {}
-    void mainButtonUnlock() override {}
-    void recordFieldLock() override {}
-    void recordFieldUnlock() override {}
-    bool recordPanelVisible() const override { return true; }
-    void prepareDescriptionForInsert() override {}
-    void prepareDescriptionForEdit() override {}
-    void focusDescription() override {}
-    void showMessage(const QString &text) override { messages << text; }
-    QStringList messages;
-};
-
 struct StoredInsert {
     QString code;
     QString description;
@@ -76,7 +61,7 @@ void workstation(int id, const QString &database, qint64 deadlineMs, const QElap
 {
     TDM dm;
     dm.sqlcon1.setDatabase(database);
-    ListeningScreen screen;
+    HeadlessVehicleScreen screen;
     VehicleRules rules(dm, &screen);
     CachedDataset &v = dm.Componentes;
     auto *random = QRandomGenerator::global();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,22 @@ public:
     virtual void showMessage(const QString &text) = 0;
     // A save is under way: the wait cursor, at most the lock timeout long.
     virtual void busy(bool /*on*/) {}
+};
+
+// A screen with nothing to show: keeps what it was told. For work without a
+// display, such as a load run of many workstations.
+class HeadlessVehicleScreen : public VehicleScreen {
+public:
+    void mainButtonLock() override {}
+    void mainButtonUnlock() override {}
+    void recordFieldLock() override {}
+    void recordFieldUnlock() override {}
+    bool recordPanelVisible() const override { return true; }
+    void prepareDescriptionForInsert() override {}
+    void prepareDescriptionForEdit() override {}
+    void focusDescription() override {}
+    void showMessage(const QString &text) override { messages << text; }
+    QStringList messages;
 };
 
 // Vehicle codes are whole numbers of at least six digits.

@@ -20,19 +20,9 @@ using test::scalar;
 
 namespace {
 
-class MessageScreen : public VehicleScreen {
+class MessageScreen : public HeadlessVehicleScreen {
 public:
-    void mainButtonLock() override {}
-    void mainButtonUnlock() override {}
-    void recordFieldLock() override {}
-    void recordFieldUnlock() override {}
-    bool recordPanelVisible() const override { return true; }
-    void prepareDescriptionForInsert() override {}
-    void prepareDescriptionForEdit() override {}
-    void focusDescription() override {}
-    void showMessage(const QString &text) override { messages << text; }
     void busy(bool on) override { busyCalls << on; }
-    QStringList messages;
     QList<bool> busyCalls;
 };
 
