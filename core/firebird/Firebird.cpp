@@ -332,6 +332,7 @@ Column Column::of(const QString &name, ColumnKind kind, int length, int scale, c
         c.sqlType = length <= 4 ? SQL_SHORT : length <= 9 ? SQL_LONG : SQL_INT64;
         c.length = length <= 4 ? 2 : length <= 9 ? 4 : 8;
         c.scale = -std::abs(scale);
+        c.subType = 1; // NUMERIC, as the server marks it
         break;
     case ColumnKind::Double:
         c.sqlType = SQL_DOUBLE;
