@@ -1,9 +1,9 @@
 #include "core/data/CachedDataset.h"
 
 #include "core/data/ConnectionSetup.h"
+#include "core/data/FieldInput.h"
 #include "core/data/StatementBuilder.h"
 #include "core/data/TextOrder.h"
-#include "core/text/Win1252.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -121,64 +121,7 @@ const Value &CachedDataset::valueAt(int row, int column) const
 
 Value CachedDataset::convertFor(int column, const Value &v) const
 {
-    const fb::Column &c = m_columns.at(static_cast<size_t>(column));
-    if (isNull(v))
-        return v;
-    const QString name = c.name;
-    if (c.isText()) {
-        const QString text = valueToString(v);
-        win1252::encode(text, name);
-        if (c.sqlType != 520 /* blob */ && text.size() > c.length) {
-            throw BadTextError(QStringLiteral("O texto de %1 tem %2 caracteres, mas cabem no máximo %3: "
-                                              "nada foi gravado.")
-                                   .arg(name)
-                                   .arg(text.size())
-                                   .arg(c.length));
-        }
-        return text;
-    }
-    if (auto s = std::get_if<QString>(&v); s && s->trimmed().isEmpty())
-        return std::monostate{};
-    if (c.isExactNumber()) {
-        std::optional<Decimal> d;
-        if (auto i = std::get_if<qint64>(&v))
-            d = Decimal{*i, 0};
-        else if (auto dec = std::get_if<Decimal>(&v))
-            d = *dec;
-        else if (auto f = std::get_if<double>(&v))
-            d = Decimal::fromDouble(*f, -c.scale);
-        else if (auto s = std::get_if<QString>(&v))
-            d = Decimal::parse(*s);
-        if (!d)
-            throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(valueToString(v), name));
-        if (c.scale == 0)
-            return d->rescaled(0).units;
-        return d->rescaled(-c.scale);
-    }
-    if (c.sqlType == 480 || c.sqlType == 482 || c.sqlType == 530) { // double, float, d_float
-        if (auto s = std::get_if<QString>(&v)) {
-            const auto d = Decimal::parse(*s);
-            if (!d)
-                throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(*s, name));
-            return d->toDouble();
-        }
-        return valueToDouble(v);
-    }
-    if (c.sqlType == 510 || c.sqlType == 570 || c.sqlType == 560) { // timestamp, date, time
-        if (auto t = std::get_if<QDateTime>(&v))
-            return *t;
-        if (auto s = std::get_if<QString>(&v)) {
-            QDateTime t = QDateTime::fromString(*s, Qt::ISODate);
-            if (!t.isValid())
-                t = QDateTime::fromString(*s, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-            if (!t.isValid())
-                t = QDateTime(QDate::fromString(*s, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-            if (t.isValid())
-                return t;
-        }
-        throw ConvertError(QStringLiteral("'%1' não é uma data válida para %2.").arg(valueToString(v), name));
-    }
-    return v;
+    return convertToColumn(m_columns.at(static_cast<size_t>(column)), v);
 }
 
 void CachedDataset::setValue(int column, const Value &v)
@@ -781,7 +724,8 @@ CachedDataset::ApplyResult CachedDataset::applyLog(int maxErrors)
         const fb::Column &col = m_columns[i];
         if (!col.field.isEmpty() && col.relation.compare(table, Qt::CaseInsensitive) == 0)
             writable.push_back({static_cast<int>(i), col.field, col.name,
-                                m_keyColumns.contains(col.name, Qt::CaseInsensitive), col.sqlType == 520});
+                                m_keyColumns.contains(col.name, Qt::CaseInsensitive),
+                                col.kind == fb::ColumnKind::TextBlob || col.kind == fb::ColumnKind::Other});
     }
     const StatementBuilder builder(table, std::move(writable), m_finding);
 

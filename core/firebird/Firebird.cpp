@@ -360,6 +360,7 @@ Column Column::of(const QString &name, ColumnKind kind, int length, int scale, c
         c.sqlType = length <= 4 ? SQL_SHORT : length <= 9 ? SQL_LONG : SQL_INT64;
         c.length = length <= 4 ? 2 : length <= 9 ? 4 : 8;
         c.scale = -std::abs(scale);
+        c.subType = 1; // NUMERIC, as the server marks it
         break;
     case ColumnKind::Double:
         c.sqlType = SQL_DOUBLE;
@@ -494,6 +495,11 @@ void Statement::bind(int index, const Value &value, const QString &what)
     }
     const QString name = describeWhat(what, c, index);
     Client &client = m_tr.attachment().client();
+    // Only encoding here: what a user typed was read and checked on its way
+    // into the dataset. Text that cannot be encoded (a character outside
+    // Windows-1252, more than the parameter holds) is still refused as bad
+    // text, since statements bind text from anywhere; a value of the wrong
+    // kind for a number or a date is the program's fault.
 
     auto asDecimal = [&](int scale) -> Decimal {
         if (auto v = std::get_if<qint64>(&value))
@@ -506,21 +512,14 @@ void Statement::bind(int index, const Value &value, const QString &what)
             if (auto d = Decimal::parse(*v))
                 return d->rescaled(scale);
         }
-        throw BadTextError(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(valueToString(value), name));
+        throw Error(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(valueToString(value), name));
     };
 
     switch (c.sqlType) {
     case SQL_VARYING:
     case SQL_TEXT: {
         const QString text = valueToString(value);
-        const QByteArray bytes = win1252::encode(text, name);
-        if (bytes.size() > c.length) {
-            throw BadTextError(QStringLiteral("O texto de %1 tem %2 caracteres, mas cabem no máximo %3: "
-                                              "nada foi gravado.")
-                                   .arg(name)
-                                   .arg(bytes.size())
-                                   .arg(c.length));
-        }
+        const QByteArray bytes = win1252::encodeFitting(text, c.length, name);
         if (c.sqlType == SQL_VARYING) {
             const auto len = static_cast<unsigned short>(bytes.size());
             std::memcpy(data, &len, sizeof len);
@@ -537,12 +536,12 @@ void Statement::bind(int index, const Value &value, const QString &what)
         const Decimal d = asDecimal(-c.scale);
         if (c.sqlType == SQL_SHORT) {
             if (d.units < -32768 || d.units > 32767)
-                throw BadTextError(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
+                throw Error(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
             const auto v = static_cast<qint16>(d.units);
             std::memcpy(data, &v, sizeof v);
         } else if (c.sqlType == SQL_LONG) {
             if (d.units < INT32_MIN || d.units > INT32_MAX)
-                throw BadTextError(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
+                throw Error(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
             const auto v = static_cast<qint32>(d.units);
             std::memcpy(data, &v, sizeof v);
         } else {
@@ -557,7 +556,7 @@ void Statement::bind(int index, const Value &value, const QString &what)
         if (auto s = std::get_if<QString>(&value)) {
             auto d = Decimal::parse(*s);
             if (!d)
-                throw BadTextError(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(*s, name));
+                throw Error(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(*s, name));
             v = d->toDouble();
         } else {
             v = valueToDouble(value);
@@ -579,7 +578,7 @@ void Statement::bind(int index, const Value &value, const QString &what)
         else if (auto s = std::get_if<QString>(&value))
             t = QDateTime::fromString(*s, Qt::ISODate);
         if (!t.isValid())
-            throw BadTextError(QStringLiteral("O valor \"%1\" não é uma data válida para %2.").arg(valueToString(value), name));
+            throw Error(QStringLiteral("O valor \"%1\" não é uma data válida para %2.").arg(valueToString(value), name));
         const QDate d = t.date();
         const QTime tm = t.time();
         IUtil *util = client.util();

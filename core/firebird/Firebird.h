@@ -202,8 +202,11 @@ public:
     const std::vector<Column> &inputs() const { return m_inputs; }
     const std::vector<Column> &outputs() const { return m_outputs; }
 
-    // Binds parameter i (0-based). Text beyond the parameter's width or
-    // outside Windows-1252 is refused before anything is sent.
+    // Binds parameter i (0-based): encodes the value, already of the
+    // parameter's kind (text in plain notation is read for numbers and ISO
+    // dates). Text beyond the parameter's width or outside Windows-1252 is
+    // refused (BadTextError) before anything is sent; any other value that
+    // cannot be encoded is a fault (Error).
     void bind(int index, const Value &value, const QString &what = {});
     void bindAll(const std::vector<Value> &values);
 
