@@ -41,6 +41,7 @@ struct Tally {
     int unaccounted = 0; // neither stored nor told: lost work
     int errors = 0;      // raised to the action instead of told
     qint64 slowestNs = 0;
+    qint64 slowestPlainNs = 0; // stored as typed, without a second code
     QMap<QString, int> reasons;
     std::vector<StoredInsert> storedInserts;
     QStringList toldInserts; // descriptions that must not be on the server
@@ -97,7 +98,8 @@ void workstation(int id, const QString &database, qint64 deadlineMs, const QElap
                 v.cancel();
             continue;
         }
-        tally.slowestNs = std::max(tally.slowestNs, save.nsecsElapsed());
+        const qint64 took = save.nsecsElapsed();
+        tally.slowestNs = std::max(tally.slowestNs, took);
         ++tally.saves;
         tally.inserts += inserting ? 1 : 0;
         const bool stillOnScreen = v.state() == DatasetState::Insert || v.state() == DatasetState::Edit;
@@ -105,6 +107,8 @@ void workstation(int id, const QString &database, qint64 deadlineMs, const QElap
             ++tally.stored;
             if (!screen.messages.isEmpty())
                 ++tally.storedUnderNextCode; // the only message a stored save gets
+            else
+                tally.slowestPlainNs = std::max(tally.slowestPlainNs, took);
             if (inserting)
                 tally.storedInserts.push_back({v.text(QStringLiteral("CODIGO")), v.text(QStringLiteral("COMPONENTE"))});
         } else if (!screen.messages.isEmpty()) {
@@ -170,6 +174,7 @@ int main(int argc, char **argv)
         total.unaccounted += t.unaccounted;
         total.errors += t.errors;
         total.slowestNs = std::max(total.slowestNs, t.slowestNs);
+        total.slowestPlainNs = std::max(total.slowestPlainNs, t.slowestPlainNs);
         for (auto it = t.reasons.begin(); it != t.reasons.end(); ++it)
             total.reasons[it.key()] += it.value();
         total.storedInserts.insert(total.storedInserts.end(), t.storedInserts.begin(), t.storedInserts.end());
@@ -210,6 +215,7 @@ int main(int argc, char **argv)
     std::printf("load run: %d workstations, %.1f s\n", workstations, elapsed);
     std::printf("saves: %d (%d inserts, %d edits), %.1f saves/s, slowest %.0f ms\n", total.saves, total.inserts,
                 total.saves - total.inserts, total.saves / elapsed, total.slowestNs / 1e6);
+    std::printf("slowest save stored as typed (no second code): %.0f ms\n", total.slowestPlainNs / 1e6);
     std::printf("stored: %d (of them %d new vehicles under the next code, told so)\n", total.stored,
                 total.storedUnderNextCode);
     std::printf("told and kept on screen: %d\n", total.told);
