@@ -18,6 +18,8 @@ const QString kMustApply = QStringLiteral("Must apply updates before refreshing 
 const QString kRecordChanged = QStringLiteral("Record not found or changed by another user");
 const QString kTooManyRecords = QStringLiteral("Update affected more than 1 record.");
 const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
+// A refusal the program has no better words for.
+const QString kNotAccepted = QStringLiteral("o servidor não aceitou a gravação");
 
 bool isBlank(const Value &v)
 {
@@ -738,7 +740,7 @@ CachedDataset::ApplyResult CachedDataset::applyLog(int maxErrors)
                                           dynamic_cast<const ConvertError *>(error)))
             reason = error->message();
         if (reason.isEmpty())
-            reason = QStringLiteral("o servidor não aceitou a gravação");
+            reason = kNotAccepted;
         ++result.rejected;
         result.rejections.push_back({change.sequence, fault, reason, detail});
     };
@@ -851,14 +853,13 @@ void CachedDataset::save(int maxErrors)
         // Nothing reached the server (or nobody can tell that it did): every
         // change of the log is refused for the same cause.
         const fb::ServerFault fault = fb::classify(e);
-        if (fault == fb::ServerFault::None)
-            throw;
+        const QString reason = fault == fb::ServerFault::None ? kNotAccepted : fb::faultReason(fault);
         for (const CachedRow &row : m_rows) {
             if (row.modified)
-                result.rejections.push_back({row.sequence, fault, fb::faultReason(fault), e.message()});
+                result.rejections.push_back({row.sequence, fault, reason, e.message()});
         }
         for (const DeletedRow &d : m_deleted)
-            result.rejections.push_back({d.sequence, fault, fb::faultReason(fault), e.message()});
+            result.rejections.push_back({d.sequence, fault, reason, e.message()});
     }
     if (!result.rejections.empty())
         handBack(result.rejections);
