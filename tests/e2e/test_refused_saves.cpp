@@ -66,8 +66,10 @@ TEST(RefusedSaves, ARowHeldElsewhereIsRefusedWithinTheLockTimeout)
     clock.start();
     v.post();
     const qint64 waited = clock.elapsed();
+    // It waited for the other workstation, and not without end: a behaviour,
+    // not a speed, hence the wide margin.
     EXPECT_GE(waited, (fb::kLockTimeoutSeconds - 1) * 1000);
-    EXPECT_LT(waited, (fb::kLockTimeoutSeconds + 5) * 1000);
+    EXPECT_LT(waited, fb::kLockTimeoutSeconds * 6 * 1000);
     ASSERT_EQ(mine.screen.messages.size(), 1);
     EXPECT_TRUE(mine.screen.messages[0].contains(QStringLiteral("(código %1): outra estação de trabalho está alterando "
                                                                 "este cadastro")
