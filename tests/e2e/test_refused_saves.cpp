@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QThread>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -94,8 +93,7 @@ class OwnServer {
 public:
     OwnServer()
     {
-        const QString root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-        m_script = QDir(root).absoluteFilePath(QStringLiteral("scripts/test-server.sh"));
+        m_script = QDir(QStringLiteral(CADV_SOURCE_DIR)).absoluteFilePath(QStringLiteral("scripts/test-server.sh"));
         const QString shared = test::serverAddress();
         m_port = shared.section(QLatin1Char('/'), 1).toInt() + 10;
         m_address = QStringLiteral("127.0.0.1/%1").arg(m_port);
