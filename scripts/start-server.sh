@@ -33,8 +33,25 @@ getent passwd firebird >/dev/null || fb_die "o usuário firebird não existe; re
 [ -f "$CONF_DIR/firebird.conf" ] || fb_die "arquivo ausente: $CONF_DIR/firebird.conf."
 [ -f "$CONF_DIR/databases.conf" ] || fb_die "arquivo ausente: $CONF_DIR/databases.conf."
 
+# The engine's log is shared with every other Firebird on the machine (the
+# package fixes its place), so only what was written since this start is ours.
+log_size() {
+  stat -c %s "$LOG_FILE" 2>/dev/null || echo 0
+}
+
+show_new_log_lines() {
+  local from=$1
+  if [ -r "$LOG_FILE" ] && [ "$(log_size)" -gt "$from" ]; then
+    printf '%s\n' "--- linhas novas de $LOG_FILE desde o início ---" >&2
+    tail -c +"$((from + 1))" "$LOG_FILE" | tail -n 30 >&2 || true
+  else
+    printf '%s\n' "--- nada novo em $LOG_FILE desde o início ---" >&2
+  fi
+}
+
 start_guardian() {
-  local guardian="" rc=0
+  local guardian="" rc=0 log_from
+  log_from=$(log_size)
   rm -f "$PID_FILE"
   runuser -u firebird -- "$FB_GUARD_BIN" -daemon -forever -pidfile "$PID_FILE" >/dev/null
   for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -47,16 +64,13 @@ start_guardian() {
     rc=2
   fi
   if [ "$rc" -ne 0 ]; then
-    if [ -r "$LOG_FILE" ]; then
-      printf '%s\n' "--- últimas linhas de $LOG_FILE ---" >&2
-      tail -n 15 "$LOG_FILE" >&2 || true
-    fi
+    show_new_log_lines "$log_from"
     [ "$rc" -eq 1 ] || fb_die "o servidor Firebird não iniciou (o guardião terminou); veja o registro acima."
     # Left running, a guardian would keep a server nobody can reach.
     stop_server >&2 || true
     fb_die "o servidor Firebird não passou a aceitar conexões em $HOST:$PORT em 10 s e foi parado; veja o registro acima."
   fi
-  fb_say "server: started on $HOST:$PORT (guardian PID $guardian)"
+  fb_say "server: started; $HOST:$PORT accepts connections (guardian PID $guardian)"
 }
 
 stop_server() {
@@ -112,25 +126,57 @@ fix_lock_dir() {
 ensure_running() {
   local guardian
   if guardian=$(fb_demo_guardian_pid); then
-    fb_wait_port_open "$HOST" "$PORT" 10 "$guardian" \
-      || fb_die "o guardião (PID $guardian) roda, mas $HOST:$PORT não aceita conexões; veja $LOG_FILE."
-    fb_say "server: already running on $HOST:$PORT (guardian PID $guardian)"
+    # A server started before the bind address was set listens elsewhere
+    # (for instance on [::1]); started again, it reads the file anew.
+    if [ "$restart_needed" -eq 1 ] || ! fb_wait_port_open "$HOST" "$PORT" 3 "$guardian"; then
+      fb_say "server: running (guardian PID $guardian) but not reachable on $HOST:$PORT with this configuration; restarting it"
+      stop_server
+      restart_needed=0
+      start_guardian
+      return
+    fi
+    fb_say "server: already running; $HOST:$PORT accepts connections (guardian PID $guardian)"
   else
     start_guardian
   fi
 }
 
-# 1. The server must listen where the program looks for it.
+# 1. The server must listen where the program looks for it. Debian's file says
+# "localhost", which a standard /etc/hosts (with "::1 localhost") resolves to
+# [::1] only; the address is therefore written out. The engine takes the first
+# active line of a key, so every active one is replaced; the other lines of
+# the file stay as they are.
+restart_needed=0
 bind=$(fb_conf_value "$CONF_DIR/firebird.conf" RemoteBindAddress)
-case "$bind" in
-  ""|127.0.0.1|0.0.0.0) ;;
-  localhost)
-    resolved=$(getent ahostsv4 localhost | awk 'NR == 1 {print $1}')
-    [ "$resolved" = 127.0.0.1 ] \
-      || fb_die "RemoteBindAddress = localhost em $CONF_DIR/firebird.conf, mas localhost resolve para '${resolved:-nada}', não 127.0.0.1; corrija /etc/hosts."
-    ;;
-  *) fb_die "RemoteBindAddress = $bind em $CONF_DIR/firebird.conf não escuta em 127.0.0.1; use localhost ou 127.0.0.1." ;;
-esac
+if [ "$bind" = "$HOST" ] && [ "$(grep -ciE '^[[:space:]]*RemoteBindAddress[[:space:]]*=' "$CONF_DIR/firebird.conf")" -eq 1 ]; then
+  fb_say "firebird.conf: RemoteBindAddress = $HOST: already in place"
+else
+  [ -e "$CONF_DIR/firebird.conf.before-start-server" ] \
+    || cp -p "$CONF_DIR/firebird.conf" "$CONF_DIR/firebird.conf.before-start-server"
+  FB_AWK_HOST=$HOST awk '
+    tolower($0) ~ /^[ \t]*remotebindaddress[ \t]*=/ {
+      if (!done) {
+        print "# Set by scripts/start-server.sh (the line was: " $0 ")"
+        print "RemoteBindAddress = " ENVIRON["FB_AWK_HOST"]
+        done = 1
+      } else {
+        print "# " $0
+      }
+      next
+    }
+    { print }
+    END {
+      if (!done) {
+        print ""
+        print "# Set by scripts/start-server.sh."
+        print "RemoteBindAddress = " ENVIRON["FB_AWK_HOST"]
+      }
+    }' "$CONF_DIR/firebird.conf" | fb_write_if_changed "$CONF_DIR/firebird.conf" || true
+  [ "$(fb_conf_value "$CONF_DIR/firebird.conf" RemoteBindAddress)" = "$HOST" ] \
+    || fb_die "não foi possível definir RemoteBindAddress = $HOST em $CONF_DIR/firebird.conf."
+  fb_say "firebird.conf: RemoteBindAddress = $HOST (was '${bind:-not set}'; copy of the old file in $CONF_DIR/firebird.conf.before-start-server): done"
+  restart_needed=1
+fi
 service_port=$(fb_conf_value "$CONF_DIR/firebird.conf" RemoteServicePort)
 case "$service_port" in
   ""|3050) ;;
@@ -145,7 +191,6 @@ auth_server=$(fb_conf_value "$CONF_DIR/firebird.conf" AuthServer)
 case "$auth_server" in
   *Legacy_Auth*) fb_say "warning: AuthServer in $CONF_DIR/firebird.conf enables Legacy_Auth, which cuts passwords to eight characters; left as is" ;;
 esac
-fb_say "firebird.conf: listens on $HOST:$PORT: already in place"
 
 # 2. The central database keeps its Windows path; the server maps it here.
 if current=$(fb_alias_value "$CONF_DIR/databases.conf" "$FB_ALIAS_NAME"); then
@@ -176,6 +221,14 @@ fi
 # 4. SYSDBA's password. The embedded engine and the server must not open the
 # security database together, so it is set only while the server is stopped.
 password_set_now=0
+if guardian=$(fb_demo_guardian_pid) \
+   && { [ "$restart_needed" -eq 1 ] || ! fb_wait_port_open "$HOST" "$PORT" 3 "$guardian"; }; then
+  # Started before the address was set, it listens elsewhere (for instance
+  # on [::1]) and reads the file again only when started anew.
+  fb_say "server: running (guardian PID $guardian) but not on $HOST:$PORT; stopping it to start it again"
+  stop_server
+  restart_needed=0
+fi
 if fb_demo_guardian_pid >/dev/null; then
   if fb_login_ok "$HOST/$PORT"; then
     [ -f "$PASSWORD_MARKER" ] || write_marker "found working"

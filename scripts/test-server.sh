@@ -171,12 +171,19 @@ EOF
 # root; what the server prints itself goes to DIR/server.out.
 SERVER_LOG=/var/log/firebird/firebird3.0.log
 
+file_size() {
+  stat -c %s "$1" 2>/dev/null || echo 0
+}
+
+# What the two logs gained since the sizes given: the engine's log is shared
+# with every other Firebird on the machine and server.out keeps earlier runs.
 show_logs() {
-  local log
-  for log in "$1/server.out" "$SERVER_LOG"; do
-    if [ -s "$log" ] && [ -r "$log" ]; then
-      printf '%s\n' "--- últimas linhas de $log ---" >&2
-      tail -n 15 "$log" >&2 || true
+  local dir=$1 out_from=$2 log_from=$3 log from
+  for log in "$dir/server.out" "$SERVER_LOG"; do
+    if [ "$log" = "$SERVER_LOG" ]; then from=$log_from; else from=$out_from; fi
+    if [ -r "$log" ] && [ "$(file_size "$log")" -gt "$from" ]; then
+      printf '%s\n' "--- linhas novas de $log desde o início ---" >&2
+      tail -c +"$((from + 1))" "$log" | tail -n 30 >&2 || true
     fi
   done
 }
@@ -214,7 +221,9 @@ start() {
 
   # A session of its own: the server outlives this script and CTest, and
   # keeps none of their terminals or pipes.
-  local launched tries=100
+  local launched tries=100 out_from log_from
+  out_from=$(file_size "$dir/server.out")
+  log_from=$(file_size "$SERVER_LOG")
   ( cd "$dir" && FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" \
       exec setsid "$FB_SERVER_BIN" ) </dev/null >>"$dir/server.out" 2>&1 &
   launched=$!
@@ -243,7 +252,7 @@ start() {
       fb_wait_pids_gone 10 "$pid" || kill -KILL "$pid" 2>/dev/null || true
     fi
     rm -f "$dir/firebird.pid"
-    show_logs "$dir"
+    show_logs "$dir" "$out_from" "$log_from"
     [ "$rc" -eq 2 ] || fb_die "o servidor de testes não passou a aceitar conexões em $HOST:$port em 10 s e foi encerrado; veja os registros acima."
     fb_die "o servidor de testes terminou ao iniciar; veja os registros acima."
   fi

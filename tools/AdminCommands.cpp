@@ -195,6 +195,12 @@ int addUser(QStringList args, QTextStream &out, QTextStream &err)
         err << kUsage;
         return Usage;
     }
+    // Nobody can log in with a name of nothing; the row would only be found
+    // by whoever leaves the name field empty.
+    if (args.at(0).trimmed().isEmpty()) {
+        err << "O nome do usuário não pode ficar vazio.\n";
+        return Usage;
+    }
     if (!database) {
         database = defaultCentralDatabase(err);
         if (!database)

@@ -10,9 +10,21 @@
 
 namespace cadv {
 
+namespace {
+
+// The client library takes the database as a C string, so a NUL would end
+// the address there; the message must name the address that was tried.
+QString addressUpToNul(const QString &serverAddress)
+{
+    const qsizetype nul = serverAddress.indexOf(QChar(0));
+    return nul < 0 ? serverAddress : serverAddress.left(nul);
+}
+
+} // namespace
+
 QString centralDatabasePath(const QString &serverAddress)
 {
-    return serverAddress + QLatin1Char(':') + QString::fromLatin1(kCentralDatabaseOnServer);
+    return addressUpToNul(serverAddress) + QLatin1Char(':') + QString::fromLatin1(kCentralDatabaseOnServer);
 }
 
 QString tutorialDatabasePath()
@@ -69,7 +81,7 @@ ClientLibrary clientLibraryFromPathFile(const QString &pathFile)
 QString connectionFailureMessage(const QString &serverAddress, const QString &errorType, const QString &errorText)
 {
     return QStringLiteral("Não foi possível fazer a conexão com o servidor.") + QStringLiteral("\r\n") +
-           QStringLiteral("Certique que o ") + QLatin1Char('"') + QStringLiteral("Ip: ") + serverAddress +
+           QStringLiteral("Certique que o ") + QLatin1Char('"') + QStringLiteral("Ip: ") + addressUpToNul(serverAddress) +
            QLatin1Char('"') + QStringLiteral(" informado  no arquivo de configuração MIROVANT.INI está correto.") +
            QStringLiteral("\r\r\n") + QStringLiteral("Classe: ") + errorType + QStringLiteral("\r") +
            QStringLiteral("Erro: ") + errorText;

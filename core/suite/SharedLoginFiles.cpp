@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QSaveFile>
 
 #include <vector>
@@ -31,28 +30,48 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// The first `count` lines of a file read in one go; a missing line reads as
-// empty, as the other programs of the suite read them. nullopt when the file
-// cannot be read.
-std::optional<std::vector<QString>> readLines(const QString &path, int count)
+// The other programs write a few short lines; anything much longer is not
+// one of their files, and must not cost the program its memory or its time.
+constexpr qint64 MaxBytesRead = 64 * 1024;
+
+enum class ReadStatus { Ok, Unreadable, TooLarge };
+
+// The first `count` lines of a file, each cut to `width` characters, read no
+// further than those lines; a missing line reads as empty, as the other
+// programs of the suite read them. A line may end in CR LF or LF alone.
+ReadStatus readLines(const QString &path, int count, int width, std::vector<QString> *lines)
 {
+    lines->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    file.close();
-
-    const QList<QByteArray> raw = bytes.split('\n');
-    std::vector<QString> lines;
-    for (int i = 0; i < count; ++i) {
-        QByteArray line = i < raw.size() ? raw[i] : QByteArray();
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.push_back(win1252::decode(line));
+        return ReadStatus::Unreadable;
+    QByteArray line;
+    qint64 consumed = 0;
+    char c = 0;
+    while (static_cast<int>(lines->size()) < count) {
+        if (consumed == MaxBytesRead)
+            return ReadStatus::TooLarge;
+        const bool got = file.getChar(&c);
+        if (got)
+            ++consumed;
+        if (!got || c == '\n') {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            lines->push_back(win1252::decode(line.left(width)));
+            line.clear();
+            if (!got)
+                break;
+            continue;
+        }
+        // One byte past the width keeps a CR that ends a full-width line apart
+        // from text that goes on.
+        if (line.size() <= width)
+            line.append(c);
     }
-    return lines;
+    if (file.error() != QFileDevice::NoError)
+        return ReadStatus::Unreadable;
+    lines->resize(static_cast<size_t>(count));
+    return ReadStatus::Ok;
 }
 
 bool isDigits(const QString &s, int minLen, int maxLen)
@@ -77,8 +96,12 @@ std::optional<int> parseMinutes(const QString &text)
     return m;
 }
 
-QString unreadable(const QString &path)
+QString unreadable(const QString &path, ReadStatus status)
 {
+    if (status == ReadStatus::TooLarge) {
+        return QStringLiteral("O arquivo \"%1\" tem linhas longas demais para um arquivo de login.")
+            .arg(shown(path));
+    }
     return QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(shown(path));
 }
 
@@ -180,25 +203,33 @@ RecentLoginAnswer SharedLoginFiles::recentLogin(const QString &autoLogoffMinutes
     if (!QFileInfo(logon).isFile())
         return answer;
 
-    const auto lines = readLines(logon, 4);
-    if (!lines) {
-        answer.problem = unreadable(logon);
+    std::vector<QString> lines;
+    if (const ReadStatus status = readLines(logon, 4, UserLineWidth, &lines); status != ReadStatus::Ok) {
+        answer.problem = unreadable(logon, status);
         return answer;
     }
-    answer.login = SharedLogin{(*lines)[0].left(UserLineWidth), (*lines)[1].left(UserLineWidth)};
+    answer.login = SharedLogin{lines[0], lines[1]};
 
     // The files hold whole seconds; so does the comparison.
     QDateTime now = nowIn;
     now.setTime(QTime(nowIn.time().hour(), nowIn.time().minute(), nowIn.time().second()));
 
-    const QString dateText = (*lines)[2].left(DateTimeLineWidth);
+    const QString dateText = lines[2].left(DateTimeLineWidth);
     const auto loginDate = parseSuiteDate(dateText, now.date());
     if (!loginDate) {
         answer.problem = badDate(logon, 3, dateText);
         return answer;
     }
 
+    // A login of another day is stale whatever the logoff setting says; only
+    // one made just before midnight, while the span still reaches back into
+    // that evening, needs the minutes to tell.
     const auto minutes = parseMinutes(autoLogoffMinutes);
+    const bool otherDay = *loginDate != now.date();
+    if (otherDay && (*loginDate > now.date() || !minutes || *loginDate < now.addSecs(-60 * *minutes).date())) {
+        deleteBoth();
+        return answer;
+    }
     if (!minutes) {
         answer.problem = QStringLiteral("O tempo para logoff automático do MIROVANT.INI (\"%1\") não é um número "
                                         "inteiro de minutos de 0 a 59.")
@@ -207,45 +238,40 @@ RecentLoginAnswer SharedLoginFiles::recentLogin(const QString &autoLogoffMinutes
     }
     const QDateTime threshold = now.addSecs(-60 * *minutes);
 
-    // A login of an earlier day is stale, except one made just before
-    // midnight while the span still reaches back into that evening.
-    if (*loginDate > now.date() || *loginDate < threshold.date()) {
-        deleteBoth();
+    const QString timeText = lines[3].left(DateTimeLineWidth);
+    const auto loginTime = parseSuiteTime(timeText);
+    std::optional<QDateTime> lastActivity;
+    if (loginTime)
+        lastActivity = QDateTime(*loginDate, *loginTime);
+
+    // The activity file renews the login; one left over from an earlier
+    // session is older than the login and so changes nothing.
+    const QString activity = activityPath();
+    if (QFileInfo(activity).isFile()) {
+        std::vector<QString> act;
+        if (const ReadStatus status = readLines(activity, 2, DateTimeLineWidth, &act); status != ReadStatus::Ok) {
+            answer.problem = unreadable(activity, status);
+            return answer;
+        }
+        const auto actDate = parseSuiteDate(act[0], now.date());
+        if (!actDate) {
+            answer.problem = badDate(activity, 1, act[0]);
+            return answer;
+        }
+        const auto actTime = parseSuiteTime(act[1]);
+        if (!actTime) {
+            answer.problem = badTime(activity, 2, act[1]);
+            return answer;
+        }
+        const QDateTime renewed(*actDate, *actTime);
+        if (!lastActivity || renewed > *lastActivity)
+            lastActivity = renewed;
+    } else if (!loginTime) {
+        answer.problem = badTime(logon, 4, timeText);
         return answer;
     }
 
-    QDateTime lastActivity;
-    const QString activity = activityPath();
-    if (QFileInfo(activity).isFile()) {
-        const auto act = readLines(activity, 2);
-        if (!act) {
-            answer.problem = unreadable(activity);
-            return answer;
-        }
-        const QString actDateText = (*act)[0].left(DateTimeLineWidth);
-        const QString actTimeText = (*act)[1].left(DateTimeLineWidth);
-        const auto actDate = parseSuiteDate(actDateText, now.date());
-        if (!actDate) {
-            answer.problem = badDate(activity, 1, actDateText);
-            return answer;
-        }
-        const auto actTime = parseSuiteTime(actTimeText);
-        if (!actTime) {
-            answer.problem = badTime(activity, 2, actTimeText);
-            return answer;
-        }
-        lastActivity = QDateTime(*actDate, *actTime);
-    } else {
-        const QString timeText = (*lines)[3].left(DateTimeLineWidth);
-        const auto loginTime = parseSuiteTime(timeText);
-        if (!loginTime) {
-            answer.problem = badTime(logon, 4, timeText);
-            return answer;
-        }
-        lastActivity = QDateTime(*loginDate, *loginTime);
-    }
-
-    if (lastActivity >= threshold) {
+    if (*lastActivity >= threshold) {
         answer.recent = true;
         return answer;
     }

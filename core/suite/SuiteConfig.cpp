@@ -324,6 +324,11 @@ std::optional<SuiteConfig::ReadError> SuiteConfig::readLines(QIODevice &device, 
                          0};
     }
 
+    // Editors that save as UTF-8 put a byte-order mark first; left there, it
+    // would hide the first line's label.
+    if (device.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF"))
+        device.skip(3);
+
     // Only the first 109 bytes of a line matter, so a line of any length costs
     // no more memory than that; the rest is skipped as it streams past.
     QByteArray line;
@@ -376,7 +381,11 @@ std::optional<SuiteConfig::ReadError> SuiteConfig::takeLine(const QByteArray &li
     if (found == labelIndex().cend())
         return std::nullopt;
     const int index = found.value();
-    const QByteArrayView raw = line.size() > ValueStart ? QByteArrayView(line).sliced(ValueStart) : QByteArrayView();
+    QByteArrayView raw = line.size() > ValueStart ? QByteArrayView(line).sliced(ValueStart) : QByteArrayView();
+    // The other programs hand values on as C strings, where a NUL ends them;
+    // cut here, every use of the value (connection, messages) sees the same.
+    if (const qsizetype nul = raw.indexOf('\0'); nul >= 0)
+        raw = raw.first(nul);
     const QByteArrayView cleaned = trimBlanks(raw);
 
     if (index == ScreenColour) {

@@ -1,6 +1,12 @@
 #include "tests/support/TestDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <stdexcept>
 
 namespace cadv::test {
 
@@ -14,12 +20,65 @@ QString serverAddress()
     return QStringLiteral(CADV_TEST_SERVER_ADDRESS);
 }
 
+namespace {
+
+[[noreturn]] void fail(const QString &what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
+// A template made before this test program was built may lack a change of
+// the schema; one made since is current.
+bool templateIsCurrent(const QFileInfo &file)
+{
+    if (!file.isFile())
+        return false;
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return !self.exists() || file.lastModified() >= QFileInfo(self.symLinkTarget()).lastModified();
+}
+
+// Copies the template of `demo` to `target`, making the template first when
+// there is none. Test programs run side by side (ctest -j), so the folder is
+// locked while a template is made or copied.
+void copyTemplate(DemoData demo, const QString &target)
+{
+    const QDir folder(QStringLiteral(CADV_TEST_TEMPLATE_DIR));
+    if (!folder.mkpath(QStringLiteral(".")))
+        fail(QStringLiteral("cannot create %1").arg(folder.path()));
+    const QString name = demo == DemoData::Demo ? QStringLiteral("central-demo.fdb") : QStringLiteral("central.fdb");
+    const QString path = folder.filePath(name);
+
+    QLockFile lock(path + QStringLiteral(".lock"));
+    // Making a template may take longer than any fixed time on a busy machine;
+    // only a holder that has died frees the lock.
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        fail(QStringLiteral("cannot lock %1").arg(path));
+    if (!templateIsCurrent(QFileInfo(path))) {
+        const QString building = path + QStringLiteral(".new");
+        QFile::remove(path);
+        QFile::remove(building);
+        createCentralDatabase(client(), building, demo); // closed again when the attachment goes
+        if (!QFile::rename(building, path))
+            fail(QStringLiteral("cannot rename %1").arg(building));
+    }
+    if (!QFile::copy(path, target))
+        fail(QStringLiteral("cannot copy %1 to %2").arg(path, target));
+    // The copy keeps the template's read-only bits where there are any.
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+} // namespace
+
 ScratchDatabase::ScratchDatabase(DemoData demo, const QString &server)
 {
     m_folderPath = m_dir.path();
     const QString file = QDir(m_folderPath).filePath(QStringLiteral("central.fdb"));
     m_path = server.isEmpty() ? file : server + QLatin1Char(':') + file;
-    m_att = createCentralDatabase(client(), m_path, demo);
+    copyTemplate(demo, file);
+    fb::ConnectParams params;
+    params.database = m_path;
+    m_att = fb::Attachment::attach(client(), params);
 }
 
 ScratchDatabase::~ScratchDatabase() = default;

@@ -15,8 +15,12 @@ std::shared_ptr<fb::Client> client();
 // The private test server, "127.0.0.1/PORT".
 QString serverAddress();
 
-// A central database of its own in a temporary folder, created with the
-// full schema through the embedded engine (or through `server` when given).
+// A central database of its own in a temporary folder, with the full schema
+// (and the demo rows when asked), opened through the embedded engine or
+// through `server` when given. It is a copy of a template database that the
+// embedded engine creates once per test run (CTest's fixture empties the
+// template folder first; a test program rebuilt since is given new ones),
+// because creating the schema takes seconds and copying a file does not.
 class ScratchDatabase {
 public:
     explicit ScratchDatabase(DemoData demo = DemoData::None, const QString &server = {});

@@ -90,9 +90,17 @@ TEST(Admin, CreateDbThenAddUserFindsTheRowByItsEncodedName)
                QStringLiteral("--financial"), QStringLiteral("--database"), central});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
 
+    for (const char *empty : {"", "   "}) {
+        r = runAdmin({QStringLiteral("add-user"), QString::fromLatin1(empty), QStringLiteral("123"),
+                      QStringLiteral("--login"), QStringLiteral("--database"), central});
+        EXPECT_EQ(r.status, 64) << "name '" << empty << "'";
+        EXPECT_TRUE(r.err.contains(QStringLiteral("nome do usuário"))) << r.err.toStdString();
+    }
+
     fb::ConnectParams params;
     params.database = central;
     auto att = fb::Attachment::attach(test::client(), params);
+    EXPECT_EQ(test::scalar(*att, QStringLiteral("select count(*) from USUARIOS")), QStringLiteral("1"));
     EXPECT_EQ(test::scalar(*att, QStringLiteral("select SENHA from USUARIOS where USUARIO = ?"),
                            {encodedLoginText(QStringLiteral("O'NEIL"))}),
               encodedLoginText(QStringLiteral("S'NH")));

@@ -100,6 +100,26 @@ TEST(ConnectionSetup, FailureMessageIsExact)
                     .contains(QStringLiteral("\"Ip: \" informado")));
 }
 
+TEST(ConnectionSetup, NulEndsTheAddressForTheConnectionAndTheMessageAlike)
+{
+    const QString address = QString::fromUtf16(u"127.0.0.1/3059\0lixo", 20);
+    EXPECT_EQ(centralDatabasePath(address), QStringLiteral("127.0.0.1/3059:C:\\mirovant\\dados\\mirovant.bd"));
+    const QString message = connectionFailureMessage(address, QStringLiteral("X"), QStringLiteral("y"));
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Ip: 127.0.0.1/3059\" informado"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QChar(0)));
+
+    // The attempt goes to that server, not to a local file named like it.
+    QTemporaryDir dir;
+    TDM2 dm2;
+    try {
+        dm2.prepareAndOpen(address, dir.filePath(QStringLiteral("none.txt")));
+        FAIL() << "connected to nothing";
+    } catch (const fb::DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("lixo"))) << e.message().toStdString();
+    }
+}
+
 TEST(ConnectionSetup, SecondConnectionFailsAgainstAPortWhereNothingListens)
 {
     QTemporaryDir dir;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 using namespace cadv;
@@ -81,7 +83,13 @@ TEST_F(SharedLoginTest, RecentLoginCases)
         {"later than now still counts", Now, "10/03/2026", "15:00:00", "", "", "05", true},
         {"two-digit year", Now, "10/03/26", "14:26:00", "", "", "5", true},
         {"activity decides over an old login", Now, "10/03/2026", "08:00:00", "10/03/26", "14:25:00", "05", true},
-        {"activity decides over a fresh login", Now, "10/03/2026", "14:29:00", "10/03/26", "14:24:59", "05", false},
+        {"a later login counts over an older activity", Now, "10/03/2026", "14:29:00", "10/03/26", "14:24:59", "05",
+         true},
+        {"activity file of an earlier day, fresh login", Now, "10/03/2026", "14:27:00", "02/03/26", "18:00:00", "05",
+         true},
+        {"activity file of an earlier day, old login", Now, "10/03/2026", "14:00:00", "02/03/26", "18:00:00", "05",
+         false},
+        {"both older than the span", Now, "10/03/2026", "14:10:00", "10/03/26", "14:20:00", "05", false},
         {"logoff 0, same second", QDateTime(Today, QTime(14, 30, 0, 900)), "10/03/2026", "14:30:00", "", "", "0",
          true},
         {"logoff 0, a second before", Now, "10/03/2026", "14:29:59", "", "", "00", false},
@@ -111,6 +119,51 @@ TEST_F(SharedLoginTest, RecentLoginCases)
         EXPECT_EQ(logonExists(), c.recent);
         EXPECT_EQ(activityExists(), c.recent && hadActivity);
     }
+}
+
+TEST_F(SharedLoginTest, LoginOfAnotherDayIsDeletedWhateverTheLogoffMinutes)
+{
+    for (const char *minutes : {"", "cinco", "60", "-1"}) {
+        SCOPED_TRACE(minutes);
+        writeLogon("09/03/2026", "23:59:00");
+        writeActivity("09/03/26", "23:59:30");
+        const auto a = files.recentLogin(QString::fromLatin1(minutes), Now);
+        EXPECT_FALSE(a.recent);
+        EXPECT_TRUE(a.problem.isEmpty()) << a.problem.toStdString();
+        ASSERT_TRUE(a.login.has_value());
+        EXPECT_FALSE(logonExists());
+        EXPECT_FALSE(activityExists());
+    }
+}
+
+TEST_F(SharedLoginTest, HugeFilesAreReadOnlyAsFarAsTheirLines)
+{
+    // 32 MB of line breaks: read whole and split, it took gigabytes.
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    {
+        QFile f(path("LOGON.LLF"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BKBCAK\r\nAbc\r\n10/03/2026\r\n14:29:00");
+        const QByteArray breaks(1024 * 1024, '\n');
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ(f.write(breaks), breaks.size());
+    }
+    writeActivity("10/03/26", "14:29:30");
+    const auto a = files.recentLogin(QStringLiteral("05"), Now);
+    EXPECT_TRUE(a.recent) << a.problem.toStdString();
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes more at the peak";
+
+    // One endless line is not a login file: told, and nothing deleted.
+    const QByteArray endless(8 * 1024 * 1024, 'x');
+    writeBytes("ULTATIV.LLF", "10/03/26\r\n" + endless);
+    const auto b = files.recentLogin(QStringLiteral("05"), Now);
+    EXPECT_FALSE(b.recent);
+    EXPECT_TRUE(b.problem.contains(QStringLiteral("ULTATIV.LLF"))) << b.problem.toStdString();
+    EXPECT_TRUE(logonExists());
+    EXPECT_TRUE(activityExists());
 }
 
 TEST_F(SharedLoginTest, LinesAreWindows1252CutToTheirWidthsAndAcceptBareLineFeeds)

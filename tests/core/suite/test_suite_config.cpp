@@ -156,7 +156,9 @@ TEST(SuiteConfigRead, ValueCleaningAndColumns)
         {"49 characters", label + ' ', QString()},
         {"column 49 not looked at", label + "Xhost", QStringLiteral("host")},
         {"Windows-1252", line(Server, "S\xE3o Paulo \x80"), QStringLiteral(u"São Paulo €")},
-        {"NUL kept", line(Server, QByteArray("a\0b", 3)), QString::fromUtf16(u"a\0b", 3)},
+        {"NUL ends the value", line(Server, QByteArray("a\0b", 3)), QStringLiteral("a")},
+        {"NUL after blanks", line(Server, QByteArray(" a  \0b ", 8)), QStringLiteral("a")},
+        {"NUL first", line(Server, QByteArray("\0 b", 3)), QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +177,6 @@ TEST(SuiteConfigRead, LinesThatOnlyLookLikeSettingsAreIgnored)
     const QByteArray lines[] = {
         label.toLower() + " 10.0.0.1",
         oneDotShort + "  10.0.0.1",
-        "\xEF\xBB\xBF" + label + " 10.0.0.1", // byte-order mark
         " " + label + " 10.0.0.1",
         label.left(47),
         "\t" + label.mid(1) + " 10.0.0.1",
@@ -186,6 +187,27 @@ TEST(SuiteConfigRead, LinesThatOnlyLookLikeSettingsAreIgnored)
         EXPECT_FALSE(readBytes(config, join({l})));
         EXPECT_FALSE(config.isSet(Server));
     }
+}
+
+TEST(SuiteConfigRead, ByteOrderMarkOnlyAtTheStartOfTheFileIsSkipped)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    SuiteConfig config;
+    EXPECT_FALSE(readBytes(config, bom + join({line(Server, "10.0.0.1"), bom + line(Logoff, "15")})));
+    EXPECT_EQ(config.centralServerAddress(), QStringLiteral("10.0.0.1"));
+    // Inside the file it is text like any other, and the label does not match.
+    EXPECT_FALSE(config.isSet(Logoff));
+
+    // Only the whole mark is skipped: two of its bytes are ordinary text.
+    SuiteConfig partial;
+    EXPECT_FALSE(readBytes(partial, "\xEF\xBB" + join({line(Server, "10.0.0.1")})));
+    EXPECT_FALSE(partial.isSet(Server));
+
+    // The colour conversion error counts its lines after the mark as well.
+    SuiteConfig colour;
+    const auto error = readBytes(colour, bom + join({line(Server, "x"), line(Colour, "azul")}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 2);
 }
 
 TEST(SuiteConfigRead, LastOccurrenceWins)
