@@ -30,6 +30,14 @@ QString stackTrace()
 
 } // namespace
 
+void tellFailure(const std::exception &error)
+{
+    if (dynamic_cast<const ConvertError *>(&error) || dynamic_cast<const BadTextError *>(&error))
+        Messages::instance().show(Messages::Kind::Error, static_cast<const Error &>(error).message());
+    else
+        reportError(error);
+}
+
 QString errorReportFile()
 {
     return paths::inSuiteFolder(QStringLiteral("cadveiculos-erros.log"));
