@@ -8,6 +8,7 @@
 #include "gui/controls/DBGrid.h"
 #include "gui/controls/DBMemo.h"
 #include "gui/kit/PickList.h"
+#include "gui/lists/PainelSinonimos.h"
 #include "gui/kit/SubPanel.h"
 #include "core/rules/DatabaseCreator.h"
 #include "core/data/TDM.h"
@@ -17,6 +18,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDialog>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <csignal>
@@ -602,6 +606,42 @@ private Q_SLOTS:
             QCOMPARE(w.server(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = ?"), {code}), stored);
             QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
         }
+    }
+
+    void aListPanelHoldsItsLocksWhileOpen()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        w.dm.Sinonimos.open();
+        PainelSinonimos synonyms(&w.dm.Sinonimos, w.form.get(), w.panel());
+        synonyms.open();
+        QCOMPARE(synonyms.geometry(), QRect(55, 130, 439, 235));
+        QCOMPARE(synonyms.titleBar()->text(), QStringLiteral("Sinônimos"));
+        QCOMPARE(synonyms.grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("APELIDO"));
+        for (QPushButton *b : w.panel()->mainButtons())
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QTRY_VERIFY(synonyms.grid()->hasFocus());
+        QTest::mouseClick(synonyms.BotFechSinon, Qt::LeftButton); // not wired: "&Fechar" does nothing yet
+        synonyms.close();
+        QVERIFY(!synonyms.isVisible());
+        for (QPushButton *b : w.panel()->mainButtons())
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    }
+
+    void qtTextsAndFacesAreTheUsersOnes()
+    {
+        // Qt's own buttons and menus in Portuguese; the quoted texts stay as they are.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        for (QWidget *field : QList<QWidget *>{w.panel()->DBEdit1, w.panel()->DBEdit8}) {
+            const QFontInfo face(field->font());
+            QCOMPARE(face.family(), QStringLiteral("Quicksand"));
+            QVERIFY(face.bold());
+        }
+        QCOMPARE(QFontInfo(w.panel()->DBEdit2->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(w.panel()->BotFecharComp->text(), QStringLiteral("&Fechar"));
     }
 };
 
