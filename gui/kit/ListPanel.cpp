@@ -69,22 +69,28 @@ ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, Pan
         setCancelButton(button(spec.cancelButton));
 }
 
-QPushButton *ListPanel::button(const char *name) const
+namespace {
+
+template <class Control>
+Control *named(const std::vector<std::pair<const char *, Control *>> &controls, const char *name)
 {
-    for (const auto &[n, b] : m_buttons) {
+    for (const auto &[n, c] : controls) {
         if (std::strcmp(n, name) == 0)
-            return b;
+            return c;
     }
     return nullptr;
 }
 
+} // namespace
+
+QPushButton *ListPanel::button(const char *name) const
+{
+    return named(m_buttons, name);
+}
+
 DBEdit *ListPanel::field(const char *name) const
 {
-    for (const auto &[n, f] : m_fields) {
-        if (std::strcmp(n, name) == 0)
-            return f;
-    }
-    return nullptr;
+    return named(m_fields, name);
 }
 
 void ListPanel::open()
