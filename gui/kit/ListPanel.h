@@ -78,7 +78,8 @@ struct ListPanelSpec {
 // title, grid and columns, an optional cut-down navigator, optional edit
 // fields, its buttons with the default (Enter) and cancel (Esc) ones, its
 // texts and the locks it holds on the window while open. Subclasses add
-// the panel's own rules.
+// the panel's own rules; gui/lists/PainelSinonimos.cpp is a whole
+// declaration.
 class ListPanel : public SubPanel {
     Q_OBJECT
 public:
