@@ -294,13 +294,6 @@ bool PainelComponentes::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
-QList<QWidget *> PainelComponentes::recordFields() const
-{
-    // The order of the record-field lock: the description first.
-    return {DBEdit1, DBEdit2, DBEdit5, DBEdit6, DBEdit8, DBEdit25, DBEdit90, DBEdit50, DBCBUnid, DBCBUnidVenda,
-            DBEdit9, DBDensidade, DBEdit16, DBComboBox2};
-}
-
 QList<QPushButton *> PainelComponentes::mainButtons() const
 {
     return {BotFecharComp, botgradecomp, BotPesqcomp, BotIncompat, BotItens, BotFichaTec, botsinonimos,
