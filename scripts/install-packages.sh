@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth fonts-liberation ccache
+  xvfb xauth fonts-liberation fonts-quicksand qt6-translations-l10n ccache
 )
 
 missing=()

@@ -1,10 +1,24 @@
 #include "gui/app/CadApplication.h"
 
 #include "gui/base/ErrorReport.h"
+#include "gui/kit/PanelKit.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace cadv {
 
-CadApplication::CadApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+CadApplication::CadApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    kit::installFontStandIns();
+    // Qt's own texts (context menus, standard buttons) in the users' language;
+    // without the package the English ones stay.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale(QStringLiteral("pt_BR")), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
 
 bool CadApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -4,6 +4,7 @@
 #include "gui/base/Messages.h"
 #include "core/suite/SuitePaths.h"
 #include "gui/app/TFormCadCaps.h"
+#include "gui/app/TerminationSignals.h"
 #include "core/data/ConnectionSetup.h"
 #include "core/data/TDM.h"
 #include "gui/manual/TForm2.h"
@@ -47,6 +48,7 @@ int runProgram(const StartupOptions &options)
     }
 
     form->attach(&dm, &dm2);
+    TerminationSignals endOfSession(form.get());
     form->show();
     // Without a window manager (a bare X server) nobody else hands it the focus.
     form->activateWindow();

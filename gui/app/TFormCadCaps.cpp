@@ -6,7 +6,10 @@
 #include "gui/controls/DBNavigator.h"
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
+#include "gui/kit/LookupCombo.h"
+#include "gui/kit/PanelKit.h"
 #include "gui/kit/SubPanel.h"
+#include "gui/lists/Panel9.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -19,7 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace cadv {
@@ -47,37 +50,7 @@ QColor colourFromValue(qint32 value)
     return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu), static_cast<int>((v >> 16) & 0xFFu));
 }
 
-namespace {
-
-void paint(QWidget *w, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-// The panels that the record panel hides until their screens open them.
-const struct {
-    const char *name;
-    const char *title;
-} kSubPanels[] = {
-    {"pnlTabelaComp", "Tabela de Veículos"},
-    {"PainelDCB", "Descrição Padrão e Código DCB"},
-    {"Panel9", ""},
-    {"PainelPesqComp", "Opções mais próximas"},
-    {"PainelPesqSino", "Sinônimos mais próximos"},
-    {"PainelSinonimos", "Sinônimos"},
-    {"PainelIncompat", "Substâncias Incompatíveis"},
-    {"PainelOpCompIncom", "Opções mais próximas"},
-    {"PainelItens", "Itens Associados"},
-    {"PainelOpCompItens", "Opções mais próximas"},
-    {"PainelFichaTecnica", "Ficha Técnica"},
-    {"PainelEspecificacoes", "Especificações para Controle de Qualidade"},
-    {"pnl_UltimaCompra", "Ultimas Compras"},
-};
-
-} // namespace
+using kit::paint;
 
 TFormCadCaps::TFormCadCaps(const QString &configPath, QWidget *parent) : QWidget(parent)
 {
@@ -103,13 +76,6 @@ TFormCadCaps::TFormCadCaps(const QString &configPath, QWidget *parent) : QWidget
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(2000);
-
-    // Esc presses the cancel button, unless the focused control takes Esc itself.
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
-            m_cancelButton->click();
-    });
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
@@ -122,15 +88,28 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PainelComponentes_->financialRight = [this] { return m_login.financialRight; };
     PainelComponentes_->setGeometry(rect());
     PainelComponentes_->hide();
-    for (const auto &p : kSubPanels) {
-        auto *panel = new SubPanel(QString::fromLatin1(p.name), QString::fromUtf8(p.title), PainelComponentes_);
-        panel->hide();
-    }
-    auto *search = new QLineEdit(subPanel(QStringLiteral("Panel9"))->body());
-    search->setObjectName(QStringLiteral("NomeComponente"));
+    auto panel = [this](const char *name, const char *title) {
+        auto *p = new SubPanel(QString::fromLatin1(name), QString::fromUtf8(title), PainelComponentes_);
+        m_keys.addPanel(p);
+        return p;
+    };
+    pnlTabelaComp_ = panel("pnlTabelaComp", "Tabela de Veículos");
+    PainelDCB_ = panel("PainelDCB", "Descrição Padrão e Código DCB");
+    Panel9_ = new Panel9(PainelComponentes_);
+    m_keys.addPanel(Panel9_);
+    PainelPesqComp_ = panel("PainelPesqComp", "Opções mais próximas");
+    PainelPesqSino_ = panel("PainelPesqSino", "Sinônimos mais próximos");
+    PainelSinonimos_ = panel("PainelSinonimos", "Sinônimos");
+    PainelIncompat_ = panel("PainelIncompat", "Substâncias Incompatíveis");
+    PainelOpCompIncom_ = panel("PainelOpCompIncom", "Opções mais próximas");
+    PainelItens_ = panel("PainelItens", "Itens Associados");
+    PainelOpCompItens_ = panel("PainelOpCompItens", "Opções mais próximas");
+    PainelFichaTecnica_ = panel("PainelFichaTecnica", "Ficha Técnica");
+    PainelEspecificacoes_ = panel("PainelEspecificacoes", "Especificações para Controle de Qualidade");
+    pnl_UltimaCompra_ = panel("pnl_UltimaCompra", "Ultimas Compras");
 
     PainelLogin_ = new PainelLogin(this);
-    PainelLogin_->hide();
+    m_keys.addPanel(PainelLogin_);
     connect(PainelLogin_->BotCancSenha, &QPushButton::clicked, this, [this] {
         PainelLogin_->hide();
         close();
@@ -139,7 +118,7 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     loginStep = [this] { takeOverOrOfferLogin(QDateTime::currentDateTime()); };
 
     connect(PainelComponentes_->BotFecharComp, &QPushButton::clicked, this, &QWidget::close);
-    m_cancelButton = PainelComponentes_->BotFecharComp;
+    m_keys.setCloseButton(PainelComponentes_->BotFecharComp);
 
     m_rules = std::make_unique<VehicleRules>(*dm, this);
 
@@ -150,17 +129,9 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
         } catch (...) {
         }
     });
-    connect(Timer3, &QTimer::timeout, this, [this] {
-        if (SubPanel *qc = subPanel(QStringLiteral("PainelEspecificacoes")))
-            paint(qc, QColor(255, 251, 240));
-    });
+    connect(Timer3, &QTimer::timeout, this, [this] { paint(PainelEspecificacoes_, QColor(255, 251, 240)); });
     Timer1->start();
     Timer3->start();
-}
-
-SubPanel *TFormCadCaps::subPanel(const QString &name) const
-{
-    return PainelComponentes_ ? PainelComponentes_->findChild<SubPanel *>(name) : nullptr;
 }
 
 // ---------------------------------------------------------------- switches
@@ -179,10 +150,13 @@ void TFormCadCaps::mainButtonUnlock()
 
 QList<QWidget *> TFormCadCaps::recordFieldControls() const
 {
-    QList<QWidget *> fields = PainelComponentes_->recordFields();
-    // The search text sits between the units and the correction factor.
-    fields.insert(10, PainelComponentes_->findChild<QLineEdit *>(QStringLiteral("NomeComponente")));
-    return fields;
+    const PainelComponentes *p = PainelComponentes_;
+    // The order of the record-field lock: the description first, the search
+    // text between the units and the correction factor.
+    return {p->DBEdit1,       p->DBEdit2,   p->DBEdit5,        p->DBEdit6,
+            p->DBEdit8,       p->DBEdit25,  p->DBEdit90,       p->DBEdit50,
+            p->DBCBUnid,      p->DBCBUnidVenda, Panel9_->NomeComponente, p->DBEdit9,
+            p->DBDensidade,   p->DBEdit16,  p->DBComboBox2};
 }
 
 void TFormCadCaps::recordFieldLock()
@@ -233,6 +207,11 @@ void TFormCadCaps::focusDescription()
         d->setFocus();
 }
 
+void TFormCadCaps::setRecordNavigatorEnabled(bool enabled)
+{
+    PainelComponentes_->DBNavigator1->setEnabled(enabled);
+}
+
 void TFormCadCaps::showMessage(const QString &text)
 {
     Messages::instance().show(Messages::Kind::Information, text);
@@ -270,18 +249,8 @@ void TFormCadCaps::runActivationSteps()
         paint(this, colour);
         PainelComponentes_->show();
         recordFieldLock();
-        DBComboBox *units = PainelComponentes_->DBCBUnid;
-        DBComboBox *saleUnits = PainelComponentes_->DBCBUnidVenda;
-        units->setItems({});
-        saleUnits->setItems({});
-        QStringList list;
-        m_dm->Unidades.open();
-        m_dm->Unidades.first();
-        for (int i = 0; i < m_dm->Unidades.recordCount(); ++i)
-            list << valueToString(m_dm->Unidades.valueAt(i, 0));
-        m_dm->Unidades.close();
-        units->setItems(list);
-        saleUnits->setItems(list);
+        fillFromDataset(m_dm->Unidades, QStringLiteral("UNIDADE"),
+                        {PainelComponentes_->DBCBUnid, PainelComponentes_->DBCBUnidVenda});
         mainButtonLock();
         if (loginStep)
             loginStep();
@@ -308,7 +277,7 @@ void TFormCadCaps::takeOverOrOfferLogin(const QDateTime &now)
         files.stampActivity(now);
         PainelLogin_->hide();
         PainelLogin_->EditNome->clear();
-        m_cancelButton = PainelComponentes_->BotFecharComp;
+        m_keys.setCloseBinding(true);
         PainelComponentes_->DBNavigator1->setEnabled(true);
         PainelComponentes_->DBEdit1->setEnabled(true);
         PainelComponentes_->DBEdit1->setFocus();
@@ -322,7 +291,6 @@ void TFormCadCaps::takeOverOrOfferLogin(const QDateTime &now)
     PainelLogin_->raise();
     if (PainelLogin_->EditNome->isEnabled() && PainelLogin_->EditNome->isVisible())
         PainelLogin_->EditNome->setFocus();
-    m_cancelButton = PainelLogin_->BotCancSenha;
     PainelComponentes_->DBNavigator1->setEnabled(false);
     PainelComponentes_->DBEdit1->setEnabled(false);
     PainelComponentes_->hide();
@@ -358,15 +326,62 @@ void TFormCadCaps::enterWorkingState()
 {
     PainelComponentes_->show();
     PainelLogin_->hide();
-    m_cancelButton = PainelComponentes_->BotFecharComp;
+    m_keys.setCloseBinding(true);
     PainelComponentes_->DBNavigator1->setEnabled(true);
     PainelComponentes_->DBEdit1->setEnabled(true);
     PainelComponentes_->DBEdit1->setFocus();
     mainButtonUnlock();
 }
 
+void TFormCadCaps::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Esc that no control and no panel used.
+    if (m_keys.route(event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+bool changing(const CachedDataset &d)
+{
+    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
+}
+
+} // namespace
+
+bool TFormCadCaps::mayClose()
+{
+    CachedDataset &vehicles = m_dm->Componentes;
+    if (!changing(vehicles))
+        return true;
+    // As the before-close rule would: post and store it; a refusal is told
+    // there and leaves the values on screen.
+    try {
+        vehicles.post();
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
+    if (!changing(vehicles))
+        return true;
+    const QString question =
+        QStringLiteral("As alterações do veículo \"%1\" (código %2) não foram gravadas.\n"
+                       "Deseja descartá-las e fechar o cadastro?")
+            .arg(vehicles.text(QStringLiteral("COMPONENTE")).trimmed(), vehicles.text(QStringLiteral("CODIGO")));
+    if (!Messages::instance().ask(question))
+        return false;
+    vehicles.cancel();
+    return true;
+}
+
 void TFormCadCaps::closeEvent(QCloseEvent *event)
 {
+    if (m_dm && !mayClose()) {
+        event->ignore();
+        return;
+    }
     if (m_dm) {
         // The vehicles' before-close rule stores what is pending first.
         try {

@@ -3,6 +3,8 @@
 #include "core/suite/SuiteConfig.h"
 #include "core/rules/VehicleRules.h"
 #include "core/rules/LoginCheck.h"
+#include "gui/kit/KeyRouter.h"
+#include "gui/kit/PanelHost.h"
 
 #include <QColor>
 #include <QPointer>
@@ -22,13 +24,14 @@ class TDM2;
 class PainelComponentes;
 class PainelLogin;
 class SubPanel;
+class Panel9;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
 QColor colourFromValue(qint32 value);
 
 // The program's main window.
-class TFormCadCaps : public QWidget, public VehicleScreen {
+class TFormCadCaps : public QWidget, public VehicleScreen, public PanelHost {
     Q_OBJECT
 public:
     static QString initialCaption() { return QStringLiteral("  Cadastro de Veículos"); }
@@ -68,13 +71,31 @@ public:
     bool financialRight() const { return m_login.financialRight; }
     void setFinancialRight(bool held) { m_login.financialRight = held; }
 
-    // The button that Esc presses, when enabled.
-    void setCancelButton(QPushButton *button) { m_cancelButton = button; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
+    // The Esc binding of "&Fechar": on from a login, off while the search
+    // box is open.
+    void setCloseOnEscape(bool on) { m_keys.setCloseBinding(on); }
+    bool closeOnEscape() const { return m_keys.closeBinding(); }
+    // The button Esc presses now, if any: the open panel's cancel button,
+    // else "&Fechar" while its binding is on.
+    QPushButton *cancelButton() const { return m_keys.escapeButton(); }
+    KeyRouter &keys() { return m_keys; }
 
     PainelComponentes *PainelComponentes_ = nullptr;
     PainelLogin *PainelLogin_ = nullptr;
-    SubPanel *subPanel(const QString &name) const;
+    // The panels that the record panel hides until their screens open them.
+    SubPanel *pnlTabelaComp_ = nullptr;
+    SubPanel *PainelDCB_ = nullptr;
+    Panel9 *Panel9_ = nullptr;
+    SubPanel *PainelPesqComp_ = nullptr;
+    SubPanel *PainelPesqSino_ = nullptr;
+    SubPanel *PainelSinonimos_ = nullptr;
+    SubPanel *PainelIncompat_ = nullptr;
+    SubPanel *PainelOpCompIncom_ = nullptr;
+    SubPanel *PainelItens_ = nullptr;
+    SubPanel *PainelOpCompItens_ = nullptr;
+    SubPanel *PainelFichaTecnica_ = nullptr;
+    SubPanel *PainelEspecificacoes_ = nullptr;
+    SubPanel *pnl_UltimaCompra_ = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer3 = nullptr;
 
@@ -86,20 +107,27 @@ public:
     void showMessage(const QString &text) override;
     void busy(bool on) override;
 
+    // PanelHost
+    void setRecordNavigatorEnabled(bool enabled) override;
+
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void runActivationSteps();
     QList<QWidget *> recordFieldControls() const;
+    // Stores what is pending; a change the server refused is kept on
+    // screen unless the user agrees to drop it. False: stay open.
+    bool mayClose();
 
     SuiteConfig m_config;
     bool m_configMissing = false;
     TDM *m_dm = nullptr;
     TDM2 *m_dm2 = nullptr;
     std::unique_ptr<VehicleRules> m_rules;
-    QPointer<QPushButton> m_cancelButton;
+    KeyRouter m_keys;
     bool m_activated = false;
     LoginState m_login;
     int m_activations = 0;

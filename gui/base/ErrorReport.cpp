@@ -3,6 +3,7 @@
 #include "gui/base/Messages.h"
 #include "core/suite/SuitePaths.h"
 #include "core/base/Error.h"
+#include "core/data/FieldInput.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,6 +30,14 @@ QString stackTrace()
 }
 
 } // namespace
+
+void tellFailure(const std::exception &error)
+{
+    if (isInputError(error))
+        Messages::instance().show(Messages::Kind::Error, static_cast<const Error &>(error).message());
+    else
+        reportError(error);
+}
 
 QString errorReportFile()
 {

@@ -11,6 +11,11 @@ namespace cadv {
 void reportError(const std::exception &error);
 void reportError(const QString &typeName, const QString &message);
 
+// A failure of an operation the user started: a value he typed that its
+// column refuses is his to correct and is told in a plain message; any
+// other error goes to the general report.
+void tellFailure(const std::exception &error);
+
 QString errorReportFile();
 
 } // namespace cadv

@@ -17,6 +17,9 @@ public:
     virtual void show(Kind kind, const QString &text) = 0;
     // OK and Cancel; true for OK.
     virtual bool confirm(const QString &text) = 0;
+    // A question answered "Sim" (true) or "Não". Implementations that only
+    // answer confirmations answer it the same way.
+    virtual bool ask(const QString &text) { return confirm(text); }
     // The general error report's dialog: type, message and details.
     virtual void errorReport(const QString &typeName, const QString &message, const QString &details) = 0;
 
@@ -30,6 +33,7 @@ class DialogMessages : public Messages {
 public:
     void show(Kind kind, const QString &text) override;
     bool confirm(const QString &text) override;
+    bool ask(const QString &text) override;
     void errorReport(const QString &typeName, const QString &message, const QString &details) override;
 };
 

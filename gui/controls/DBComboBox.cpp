@@ -1,6 +1,6 @@
 #include "gui/controls/DBComboBox.h"
 
-#include "gui/controls/DBFieldLink.h"
+#include "gui/controls/BoundControl.h"
 
 #include <QCompleter>
 #include <QFocusEvent>
@@ -11,16 +11,6 @@
 namespace cadv {
 
 namespace {
-
-bool movesWithinWindow(const QFocusEvent *e)
-{
-    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
-}
-
-bool isPlainEscape(const QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier;
-}
 
 // Keys with which the combo box itself changes its entry.
 bool choosesEntry(const QKeyEvent *e)
@@ -47,14 +37,15 @@ DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent)
     // Units differ by case ("g" and "G" are not the same); completing must
     // not change what was typed.
     completer()->setCaseSensitivity(Qt::CaseSensitive);
-    m_link = new DBFieldLink(this, {
+    m_bound = new BoundControl(this, {
                                        [this] { return currentText(); },
                                        [this](const QString &t) { showText(t); },
                                        [this](bool ro) {
                                            m_readOnly = ro;
                                            lineEdit()->setReadOnly(ro);
                                        },
-                                   });
+                                   }, BoundControl::Escape::DropsTyped);
+    m_link = m_bound->link();
     connect(lineEdit(), &QLineEdit::textEdited, m_link, &DBFieldLink::userEdited);
     connect(this, &QComboBox::activated, this, &DBComboBox::choseEntry);
 }
@@ -88,6 +79,7 @@ bool DBComboBox::isReadOnlyField() const { return m_link->isReadOnlyField(); }
 bool DBComboBox::modified() const { return m_link->modified(); }
 void DBComboBox::setEditedText(const QString &text) { m_link->setEditedText(text); }
 void DBComboBox::reload() { m_link->reload(); }
+void DBComboBox::setKeyHandler(KeyHandler handler) { m_bound->setKeyHandler(std::move(handler)); }
 
 void DBComboBox::setItems(const QStringList &items)
 {
@@ -112,24 +104,13 @@ void DBComboBox::showPopup()
 
 bool DBComboBox::event(QEvent *e)
 {
-    if (e->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(e)) && m_link->modified()) {
-        e->accept();
-        return true;
-    }
-    return QComboBox::event(e);
+    return m_bound->takeShortcutOverride(e) || QComboBox::event(e);
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent *e)
 {
-    if (m_keyHandler && m_keyHandler(e)) {
-        e->accept();
+    if (m_bound->keyPress(e, [this] { lineEdit()->selectAll(); }))
         return;
-    }
-    if (isPlainEscape(e) && m_link->revert()) {
-        lineEdit()->selectAll();
-        e->accept();
-        return;
-    }
     if (m_readOnly && choosesEntry(e)) {
         e->accept();
         return;
@@ -148,16 +129,16 @@ void DBComboBox::wheelEvent(QWheelEvent *e)
 
 void DBComboBox::focusInEvent(QFocusEvent *e)
 {
-    m_link->enter();
+    m_bound->focusIn();
     QComboBox::focusInEvent(e);
-    if (movesWithinWindow(e))
+    if (m_bound->entered(e))
         Q_EMIT entered();
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
-    if (movesWithinWindow(e) && m_link->exit())
+    if (m_bound->left(e))
         Q_EMIT exited();
 }
 

@@ -9,6 +9,7 @@ class QKeyEvent;
 namespace cadv {
 
 class CachedDataset;
+class BoundControl;
 class DBFieldLink;
 
 // A drop-down list with free typing, bound to a column of a cached
@@ -38,7 +39,7 @@ public:
     void setEditedText(const QString &text);
     void reload();
 
-    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    void setKeyHandler(KeyHandler handler);
 
     void showPopup() override;
 
@@ -57,8 +58,8 @@ private:
     void showText(const QString &text);
     void choseEntry();
 
+    BoundControl *m_bound;
     DBFieldLink *m_link;
-    KeyHandler m_keyHandler;
     bool m_readOnly = false;
     bool m_showing = false;
 };

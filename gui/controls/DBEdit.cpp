@@ -1,31 +1,15 @@
 #include "gui/controls/DBEdit.h"
 
-#include "gui/controls/DBFieldLink.h"
+#include "gui/controls/BoundControl.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace cadv {
 
-namespace {
-
-// Focus that leaves for a pop-up or another window is not the user leaving
-// the field: no write, no exit rules.
-bool movesWithinWindow(const QFocusEvent *e)
-{
-    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
-}
-
-bool isPlainEscape(const QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier;
-}
-
-} // namespace
-
 DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
 {
-    m_link = new DBFieldLink(this, {
+    m_bound = new BoundControl(this, {
                                        [this] { return text(); },
                                        [this](const QString &t) {
                                            // Same text: keep the cursor and the selection.
@@ -33,7 +17,8 @@ DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
                                                setText(t);
                                        },
                                        [this](bool ro) { setReadOnly(ro); },
-                                   });
+                                   }, BoundControl::Escape::DropsTyped);
+    m_link = m_bound->link();
     connect(this, &QLineEdit::textEdited, m_link, &DBFieldLink::userEdited);
 }
 
@@ -51,44 +36,32 @@ bool DBEdit::isReadOnlyField() const { return m_link->isReadOnlyField(); }
 bool DBEdit::modified() const { return m_link->modified(); }
 void DBEdit::setEditedText(const QString &text) { m_link->setEditedText(text); }
 void DBEdit::reload() { m_link->reload(); }
+void DBEdit::setKeyHandler(KeyHandler handler) { m_bound->setKeyHandler(std::move(handler)); }
 
 bool DBEdit::event(QEvent *e)
 {
-    // Esc with something to drop belongs to the field, not to a cancel button.
-    if (e->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(e)) && m_link->modified()) {
-        e->accept();
-        return true;
-    }
-    return QLineEdit::event(e);
+    return m_bound->takeShortcutOverride(e) || QLineEdit::event(e);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *e)
 {
-    if (m_keyHandler && m_keyHandler(e)) {
-        e->accept();
-        return;
-    }
-    if (isPlainEscape(e) && m_link->revert()) {
-        selectAll();
-        e->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+    if (!m_bound->keyPress(e, [this] { selectAll(); }))
+        QLineEdit::keyPressEvent(e);
 }
 
 void DBEdit::focusInEvent(QFocusEvent *e)
 {
     // Before the base class, which selects the whole text when tabbed into.
-    m_link->enter();
+    m_bound->focusIn();
     QLineEdit::focusInEvent(e);
-    if (movesWithinWindow(e))
+    if (m_bound->entered(e))
         Q_EMIT entered();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (movesWithinWindow(e) && m_link->exit())
+    if (m_bound->left(e))
         Q_EMIT exited();
 }
 

@@ -8,6 +8,7 @@ class QKeyEvent;
 namespace cadv {
 
 class CachedDataset;
+class BoundControl;
 class DBFieldLink;
 
 // A one-line field bound to a column of a cached dataset's current row.
@@ -40,7 +41,7 @@ public:
     // Shows the row's value again, dropping what was typed.
     void reload();
 
-    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    void setKeyHandler(KeyHandler handler);
 
 Q_SIGNALS:
     // After the focus arrived and the edit text is shown.
@@ -56,8 +57,8 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    BoundControl *m_bound;
     DBFieldLink *m_link;
-    KeyHandler m_keyHandler;
 };
 
 } // namespace cadv

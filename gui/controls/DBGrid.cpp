@@ -75,14 +75,8 @@ bool DBGrid::guarded(F &&operation)
     try {
         operation();
         return true;
-    } catch (const Error &e) {
-        // A value the user typed and the column refuses is his to correct.
-        if (isInputError(e))
-            Messages::instance().show(Messages::Kind::Error, e.message());
-        else
-            reportError(e);
     } catch (const std::exception &e) {
-        reportError(e);
+        tellFailure(e);
     }
     return false;
 }

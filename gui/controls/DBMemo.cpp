@@ -1,6 +1,6 @@
 #include "gui/controls/DBMemo.h"
 
-#include "gui/controls/DBFieldLink.h"
+#include "gui/controls/BoundControl.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,16 +8,6 @@
 namespace cadv {
 
 namespace {
-
-bool movesWithinWindow(const QFocusEvent *e)
-{
-    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
-}
-
-bool isPlainEscape(const QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier;
-}
 
 QString toStored(QString shown)
 {
@@ -36,7 +26,7 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     // Tab leaves the memo like any other field.
     setTabChangesFocus(true);
-    m_link = new DBFieldLink(this, {
+    m_bound = new BoundControl(this, {
                                        [this] { return toStored(toPlainText()); },
                                        [this](const QString &t) {
                                            const QString shown = toShown(t);
@@ -44,7 +34,8 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
                                                setPlainText(shown);
                                        },
                                        [this](bool ro) { setReadOnly(ro); },
-                                   });
+                                   }, BoundControl::Escape::AlwaysOwn);
+    m_link = m_bound->link();
     connect(this, &QPlainTextEdit::textChanged, m_link, &DBFieldLink::userEdited);
 }
 
@@ -61,42 +52,31 @@ bool DBMemo::isReadOnlyField() const { return m_link->isReadOnlyField(); }
 bool DBMemo::modified() const { return m_link->modified(); }
 void DBMemo::setEditedText(const QString &text) { m_link->setEditedText(text); }
 void DBMemo::reload() { m_link->reload(); }
+void DBMemo::setKeyHandler(KeyHandler handler) { m_bound->setKeyHandler(std::move(handler)); }
 
 bool DBMemo::event(QEvent *e)
 {
-    if (e->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(e))) {
-        e->accept();
-        return true;
-    }
-    return QPlainTextEdit::event(e);
+    return m_bound->takeShortcutOverride(e) || QPlainTextEdit::event(e);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent *e)
 {
-    if (m_keyHandler && m_keyHandler(e)) {
-        e->accept();
-        return;
-    }
-    if (isPlainEscape(e)) {
-        m_link->revert();
-        e->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(e);
+    if (!m_bound->keyPress(e))
+        QPlainTextEdit::keyPressEvent(e);
 }
 
 void DBMemo::focusInEvent(QFocusEvent *e)
 {
-    m_link->enter();
+    m_bound->focusIn();
     QPlainTextEdit::focusInEvent(e);
-    if (movesWithinWindow(e))
+    if (m_bound->entered(e))
         Q_EMIT entered();
 }
 
 void DBMemo::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (movesWithinWindow(e) && m_link->exit())
+    if (m_bound->left(e))
         Q_EMIT exited();
 }
 

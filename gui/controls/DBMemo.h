@@ -8,6 +8,7 @@ class QKeyEvent;
 namespace cadv {
 
 class CachedDataset;
+class BoundControl;
 class DBFieldLink;
 
 // A multi-line text bound to a text or text BLOB column of a cached
@@ -32,7 +33,7 @@ public:
     void setEditedText(const QString &text);
     void reload();
 
-    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    void setKeyHandler(KeyHandler handler);
 
 Q_SIGNALS:
     void entered();
@@ -45,8 +46,8 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    BoundControl *m_bound;
     DBFieldLink *m_link;
-    KeyHandler m_keyHandler;
 };
 
 } // namespace cadv

@@ -1,10 +1,12 @@
 #include "gui/controls/DBNavigator.h"
 
 #include "gui/base/ErrorReport.h"
+#include "gui/controls/BoundControl.h"
 #include "gui/base/Messages.h"
 #include "core/data/CachedDataset.h"
 #include "core/data/FieldInput.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -221,6 +223,16 @@ void DBNavigator::updateButtons()
     }
 }
 
+void DBNavigator::leaveFocusedFieldQuietly()
+{
+    QWidget *focus = QApplication::focusWidget();
+    BoundControl *bound = BoundControl::of(focus);
+    if (!bound && focus)
+        bound = BoundControl::of(focus->parentWidget()); // the edit inside a combo box
+    if (bound && bound->link()->dataset() == m_dataset)
+        bound->leaveQuietly();
+}
+
 int DBNavigator::indexOf(const QObject *button) const
 {
     for (int i = 0; i < kButtonCount; ++i) {
@@ -270,6 +282,10 @@ bool DBNavigator::eventFilter(QObject *watched, QEvent *e)
             return false;
         }
         focusButton(index);
+        // Cancel drops the edit: the field being left neither writes its
+        // text nor runs its exit rules, which could refuse to let go.
+        if (index == static_cast<int>(Button::Cancel))
+            leaveFocusedFieldQuietly();
         setFocus(Qt::MouseFocusReason);
         // The field being left kept the focus: its text was refused, and
         // the operation must not run over it.
@@ -325,17 +341,8 @@ void DBNavigator::run(Button b)
             ds.refresh();
             break;
         }
-    } catch (const Error &e) {
-        // A text the user typed and the column refuses is his to correct,
-        // not a fault of the program.
-        if (isInputError(e))
-            Messages::instance().show(Messages::Kind::Error, e.message());
-        else
-            reportError(e);
-        updateButtons();
-        return;
     } catch (const std::exception &e) {
-        reportError(e);
+        tellFailure(e);
         updateButtons();
         return;
     }

@@ -22,7 +22,8 @@ class CachedDataset;
 // button, Space presses it). With click focus (the default), a click on a
 // button first moves the focus here, so that the field being left writes its
 // text and runs its exit rules before the operation; a field that keeps the
-// focus (its text is refused) cancels the click.
+// focus (its text is refused) cancels the click. Cancel is the exception:
+// it drops what the field holds and leaves it without its exit rules.
 class DBNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ private:
     // Moves the navigator's focus (and the focus proxy) to a shown button.
     void focusButton(int index);
     void stepFocus(int direction);
+    void leaveFocusedFieldQuietly();
 
     QPointer<CachedDataset> m_dataset;
     QList<QMetaObject::Connection> m_connections;

@@ -1,6 +1,10 @@
 #include "gui/kit/SubPanel.h"
 
+#include "gui/kit/PanelKit.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 namespace cadv {
 
@@ -13,9 +17,8 @@ SubPanel::SubPanel(const QString &objectName, const QString &title, QWidget *par
         m_title = new QLabel(title, this);
         m_title->setObjectName(objectName + QStringLiteral("Titulo"));
         m_title->setAlignment(Qt::AlignCenter);
-        m_title->setAutoFillBackground(true);
+        kit::paint(m_title, kit::kNavy);
         QPalette pal = m_title->palette();
-        pal.setColor(QPalette::Window, QColor(0, 0, 128));
         pal.setColor(QPalette::WindowText, Qt::white);
         m_title->setPalette(pal);
         QFont f = m_title->font();
@@ -36,6 +39,45 @@ void SubPanel::resizeEvent(QResizeEvent *event)
     // own corner, title bar included.
     m_body->setGeometry(0, 0, width(), height());
     m_body->lower();
+}
+
+bool SubPanel::pressKeyButton(int key)
+{
+    QPushButton *b = nullptr;
+    if (key == Qt::Key_Escape)
+        b = m_cancel;
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        b = m_default;
+    if (!b || !b->isEnabled() || !b->isVisible())
+        return false;
+    b->click();
+    return true;
+}
+
+void SubPanel::keyPressEvent(QKeyEvent *event)
+{
+    // Reached only by keys the focused control inside the panel left unused.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (pressKeyButton(event->key())) {
+            event->accept();
+            return;
+        }
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void SubPanel::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    if (!event->spontaneous())
+        Q_EMIT opened();
+}
+
+void SubPanel::hideEvent(QHideEvent *event)
+{
+    QFrame::hideEvent(event);
+    if (!event->spontaneous())
+        Q_EMIT closed();
 }
 
 } // namespace cadv

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 class QLabel;
+#include <QPushButton>
 
 namespace cadv {
 
 // A panel of the main window with a title bar along its top: navy, 26
 // pixels high, white bold text. Hidden until the screen that owns it opens it.
+//
+// A panel may name a default button (pressed by Enter) and a cancel button
+// (pressed by Esc). A key the focused control leaves unused climbs to the
+// innermost open panel that has a button for it; the window's KeyRouter
+// takes what no panel takes.
 class SubPanel : public QFrame {
     Q_OBJECT
 public:
@@ -17,12 +24,30 @@ public:
     // Where the panel's own controls go: below the title bar.
     QWidget *body() const { return m_body; }
 
+    void setDefaultButton(QPushButton *button) { m_default = button; }
+    void setCancelButton(QPushButton *button) { m_cancel = button; }
+    QPushButton *defaultButton() const { return m_default; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    // Presses the button that `key` (Enter or Esc) belongs to, when it is
+    // usable; answers whether it did.
+    bool pressKeyButton(int key);
+
+Q_SIGNALS:
+    void opened();
+    void closed();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QLabel *m_title = nullptr;
     QWidget *m_body = nullptr;
+    QPointer<QPushButton> m_default;
+    QPointer<QPushButton> m_cancel;
 };
 
 } // namespace cadv

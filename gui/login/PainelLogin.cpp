@@ -1,6 +1,7 @@
 #include "gui/login/PainelLogin.h"
 
 #include "core/text/LoginEncoding.h"
+#include "gui/kit/PanelKit.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -39,11 +40,10 @@ PainelLogin::PainelLogin(QWidget *parent)
     BotCancSenha = new QPushButton(QStringLiteral("Cancela"), body());
     BotCancSenha->setObjectName(QStringLiteral("BotCancSenha"));
     BotCancSenha->setGeometry(238, 82, 84, 30);
-    QPalette pal = BotCancSenha->palette();
-    pal.setColor(QPalette::ButtonText, Qt::red);
-    BotCancSenha->setPalette(pal);
+    kit::colourText(BotCancSenha, kit::kRed);
     for (QPushButton *b : {BotOkSenha, BotCancSenha})
         b->setAutoDefault(false);
+    setCancelButton(BotCancSenha);
     connect(BotOkSenha, &QPushButton::clicked, this, &PainelLogin::loginRequested);
 }
 
@@ -52,8 +52,7 @@ bool PainelLogin::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && watched == EditNome)
         EditNome->setText(upperAsciiOnly(EditNome->text()));
     if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (kit::isEnter(static_cast<QKeyEvent *>(event))) {
             if (watched == EditNome)
                 EditSenhaU->setFocus(Qt::TabFocusReason);
             else

@@ -3,6 +3,7 @@
 #include "gui/controls/DBComboBox.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBNavigator.h"
+#include "gui/kit/PanelKit.h"
 #include "gui/base/Messages.h"
 #include "core/data/CachedDataset.h"
 #include "core/text/DescriptionNormalization.h"
@@ -16,87 +17,52 @@
 
 namespace cadv {
 
+using namespace kit;
+
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QColor kMaroon(128, 0, 0);
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-
-// "Arial" where installed; fontconfig gives its metric twin elsewhere.
-QFont makeFont(const char *family, int pixels, bool bold = false)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void colourText(QWidget *w, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::ButtonText, c);
-    pal.setColor(QPalette::Text, c);
-    w->setPalette(pal);
-}
-
-// A field of the record panel: where it sits, its label, and its column.
-struct FieldSpec {
-    const char *name;
-    enum Kind { Edit, Combo } kind;
-    const char *label;
-    const char *column;
-    const char *format;
-    QRect geometry;
+// A field of the record panel and the member that holds it.
+struct RecordField {
+    FieldSpec spec;
+    DBEdit *PainelComponentes::*edit = nullptr;
+    DBComboBox *PainelComponentes::*combo = nullptr;
 };
 
 // In tab order. Labels end just left of the field column at 183.
-const FieldSpec kFields[] = {
-    {"DBEdit1", FieldSpec::Edit, "Descrição", "COMPONENTE", "", {183, 85, 589, 30}},
-    {"DBEdit50", FieldSpec::Edit, "Código", "CODIGO", "", {183, 119, 134, 24}},
-    {"DBEdit2", FieldSpec::Edit, "Custo Unit. R$", "CUSTOUNITR", "#,##0.0000", {183, 149, 134, 24}},
-    {"DBEdit5", FieldSpec::Edit, "Multiplicador", "MULTIPLICADOR", "#,##0.0000", {183, 179, 134, 24}},
-    {"DBCBUnid", FieldSpec::Combo, "Unid. Estoque", "UNID", "", {183, 209, 70, 24}},
-    {"DBCBUnidVenda", FieldSpec::Combo, "Unid.Venda", "UNID_VENDA", "", {183, 239, 70, 24}},
-    {"DBEdit6", FieldSpec::Edit, "Div. de Unid.", "DIVISORUNID", "#,###,##0", {183, 269, 134, 24}},
-    {"DBEdit25", FieldSpec::Edit, "Estoque Mín.", "ESTOQUECRITICO", "#,###,##0.0000", {183, 299, 134, 24}},
-    {"DBEdit90", FieldSpec::Edit, "Estoque Máx.", "ESTOQUEMAXIMO", "#,###,##0.0000", {183, 329, 134, 24}},
-    {"DBEdit9", FieldSpec::Edit, "Fat. Correção", "FATORCORRECAO", "#,##0.0000", {183, 359, 134, 24}},
-    {"DBDensidade", FieldSpec::Edit, "Densidade", "DENSIDADE", "#,##0.0000", {183, 389, 134, 24}},
-    {"DBEdit16", FieldSpec::Edit, "Custo Fixo", "CUSTOFIXO", "#,##0.00", {183, 419, 134, 24}},
-    {"DBComboBox2", FieldSpec::Combo, "Usa Parâm. F. Preço", "USAR_FORMPRECO", "", {183, 450, 61, 24}},
+const RecordField kFields[] = {
+    {{"DBEdit1", "Descrição", "COMPONENTE", "", {183, 85, 589, 30}}, &PainelComponentes::DBEdit1},
+    {{"DBEdit50", "Código", "CODIGO", "", {183, 119, 134, 24}, Qt::black}, &PainelComponentes::DBEdit50},
+    {{"DBEdit2", "Custo Unit. R$", "CUSTOUNITR", "#,##0.0000", {183, 149, 134, 24}}, &PainelComponentes::DBEdit2},
+    {{"DBEdit5", "Multiplicador", "MULTIPLICADOR", "#,##0.0000", {183, 179, 134, 24}}, &PainelComponentes::DBEdit5},
+    {{"DBCBUnid", "Unid. Estoque", "UNID", "", {183, 209, 70, 24}}, nullptr, &PainelComponentes::DBCBUnid},
+    {{"DBCBUnidVenda", "Unid.Venda", "UNID_VENDA", "", {183, 239, 70, 24}}, nullptr, &PainelComponentes::DBCBUnidVenda},
+    {{"DBEdit6", "Div. de Unid.", "DIVISORUNID", "#,###,##0", {183, 269, 134, 24}}, &PainelComponentes::DBEdit6},
+    {{"DBEdit25", "Estoque Mín.", "ESTOQUECRITICO", "#,###,##0.0000", {183, 299, 134, 24}}, &PainelComponentes::DBEdit25},
+    {{"DBEdit90", "Estoque Máx.", "ESTOQUEMAXIMO", "#,###,##0.0000", {183, 329, 134, 24}}, &PainelComponentes::DBEdit90},
+    {{"DBEdit9", "Fat. Correção", "FATORCORRECAO", "#,##0.0000", {183, 359, 134, 24}}, &PainelComponentes::DBEdit9},
+    {{"DBDensidade", "Densidade", "DENSIDADE", "#,##0.0000", {183, 389, 134, 24}}, &PainelComponentes::DBDensidade},
+    {{"DBEdit16", "Custo Fixo", "CUSTOFIXO", "#,##0.00", {183, 419, 134, 24}}, &PainelComponentes::DBEdit16},
+    {{"DBComboBox2", "Usa Parâm. F. Preço", "USAR_FORMPRECO", "", {183, 450, 61, 24}}, nullptr, &PainelComponentes::DBComboBox2},
 };
 
-struct ButtonSpec {
-    const char *name;
-    const char *caption;
-    QRect geometry;
-    QColor colour;
-    bool bold;
+struct RecordButton {
+    ButtonSpec spec;
+    QPushButton *PainelComponentes::*button;
 };
 
-const ButtonSpec kButtons[] = {
-    {"BotFecharComp", "&Fechar", {655, 11, 118, 31}, kRed, true},
-    {"botgradecomp", "&Tabela", {257, 11, 119, 31}, kNavy, false},
-    {"BotPesqcomp", "Pes&quisar", {516, 44, 137, 31}, kRed, false},
-    {"botsinonimos", "Si&nônimos", {257, 44, 119, 31}, kMaroon, false},
-    {"BotIncompat", "In&compatíveis", {378, 44, 136, 31}, kMaroon, false},
-    {"BotItens", "Itens &Assoc.", {378, 11, 136, 31}, kNavy, false},
-    {"BotFichaTec", "Fic&ha Técnica", {516, 11, 137, 31}, kMaroon, false},
-    {"BitBtn6", "Especificações para o C.Q.", {13, 44, 239, 31}, kGreen, true},
-    {"BitBtnUltimaCompra", "Ultima Compra", {656, 44, 117, 31}, kMaroon, false},
+// Only the record's fields and the specifications button take Tab.
+const RecordButton kButtons[] = {
+    {{"BotFecharComp", "&Fechar", {655, 11, 118, 31}, kRed, true}, &PainelComponentes::BotFecharComp},
+    {{"botgradecomp", "&Tabela", {257, 11, 119, 31}, kNavy}, &PainelComponentes::botgradecomp},
+    {{"BotPesqcomp", "Pes&quisar", {516, 44, 137, 31}, kRed}, &PainelComponentes::BotPesqcomp},
+    {{"botsinonimos", "Si&nônimos", {257, 44, 119, 31}, kMaroon}, &PainelComponentes::botsinonimos},
+    {{"BotIncompat", "In&compatíveis", {378, 44, 136, 31}, kMaroon}, &PainelComponentes::BotIncompat},
+    {{"BotItens", "Itens &Assoc.", {378, 11, 136, 31}, kNavy}, &PainelComponentes::BotItens},
+    {{"BotFichaTec", "Fic&ha Técnica", {516, 11, 137, 31}, kMaroon}, &PainelComponentes::BotFichaTec},
+    {{"BitBtn6", "Especificações para o C.Q.", {13, 44, 239, 31}, kGreen, true, 13, true}, &PainelComponentes::BitBtn6},
+    {{"BitBtnUltimaCompra", "Ultima Compra", {656, 44, 117, 31}, kMaroon, false, 13, true},
+     &PainelComponentes::BitBtnUltimaCompra},
 };
-
-QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &field, const QFont &f, const QColor &colour)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(f);
-    colourText(label, colour);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(4, field.y(), field.x() - 4 - 5, field.height());
-    return label;
-}
 
 } // namespace
 
@@ -112,58 +78,35 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
     DBNavigator1->setDataset(vehicles);
     m_tabOrder << DBNavigator1;
 
-    const QFont labelFont = makeFont("Arial", 13);
     const QFont fieldFont = makeFont("Arial", 13);
-    for (const FieldSpec &entry : kFields) {
-        const QString name = QString::fromLatin1(entry.name);
-        const QString column = QString::fromLatin1(entry.column);
-        const QString label = QString::fromUtf8(entry.label);
+    for (const RecordField &entry : kFields) {
         QWidget *w = nullptr;
-        if (entry.kind == FieldSpec::Edit) {
-            auto *edit = new DBEdit(this);
-            edit->bind(vehicles, column, QString::fromLatin1(entry.format));
-            edit->setFieldLabel(label);
-            w = edit;
-        } else {
-            auto *combo = new DBComboBox(this);
-            combo->bind(vehicles, column);
-            combo->setFieldLabel(label);
-            w = combo;
-        }
-        w->setObjectName(name);
-        w->setFont(fieldFont);
-        w->setGeometry(entry.geometry);
-        QLabel *l = makeLabel(this, label, entry.geometry, labelFont, name == QLatin1String("DBEdit50") ? Qt::black : kNavy);
-        l->setObjectName(QStringLiteral("Label") + name);
+        QLabel *label = nullptr;
+        if (entry.edit)
+            w = this->*entry.edit = makeEdit(this, vehicles, entry.spec, fieldFont, &label);
+        else
+            w = this->*entry.combo = makeCombo(this, vehicles, entry.spec, fieldFont, &label);
+        if (entry.edit == &PainelComponentes::DBEdit1)
+            descriptionLabel = label;
         m_tabOrder << w;
     }
-    DBEdit1 = findChild<DBEdit *>(QStringLiteral("DBEdit1"));
-    DBEdit50 = findChild<DBEdit *>(QStringLiteral("DBEdit50"));
-    DBEdit2 = findChild<DBEdit *>(QStringLiteral("DBEdit2"));
-    DBEdit5 = findChild<DBEdit *>(QStringLiteral("DBEdit5"));
-    DBCBUnid = findChild<DBComboBox *>(QStringLiteral("DBCBUnid"));
-    DBCBUnidVenda = findChild<DBComboBox *>(QStringLiteral("DBCBUnidVenda"));
-    DBEdit6 = findChild<DBEdit *>(QStringLiteral("DBEdit6"));
-    DBEdit25 = findChild<DBEdit *>(QStringLiteral("DBEdit25"));
-    DBEdit90 = findChild<DBEdit *>(QStringLiteral("DBEdit90"));
-    DBEdit9 = findChild<DBEdit *>(QStringLiteral("DBEdit9"));
-    DBDensidade = findChild<DBEdit *>(QStringLiteral("DBDensidade"));
-    DBEdit16 = findChild<DBEdit *>(QStringLiteral("DBEdit16"));
-    DBComboBox2 = findChild<DBComboBox *>(QStringLiteral("DBComboBox2"));
 
     // The description stands out, and its label leads to the standard names.
-    DBEdit1->setFont(makeFont("Arial Rounded MT Bold", 19));
+    DBEdit1->setFont(makeFont("Arial Rounded MT Bold", 19, true));
     colourText(DBEdit1, kNavy);
-    descriptionLabel = findChild<QLabel *>(QStringLiteral("LabelDBEdit1"));
     descriptionLabel->setFont(makeFont("Arial", 16));
     descriptionLabel->setToolTip(QStringLiteral("Consultar Descrição Padrao e Código DCB"));
 
     // The code is never typed: it reads like the panel, and Tab passes it by.
     DBEdit50->setReadOnlyField(true);
     DBEdit50->setFocusPolicy(Qt::ClickFocus);
-    DBEdit50->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // No frame and no fill of its own: the panel's colour shows through.
+    DBEdit50->setFrame(false);
+    QPalette codePalette = DBEdit50->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        codePalette.setColor(group, QPalette::Base, Qt::transparent);
+    DBEdit50->setPalette(codePalette);
 
-    DBCBUnid->setObjectName(QStringLiteral("DBCBUnid"));
     DBComboBox2->setItems({QStringLiteral("S"), QStringLiteral("N")});
     DBComboBox2->setToolTip(QStringLiteral("Usar parâmetros de formação de preço"));
 
@@ -176,7 +119,7 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
     DBEdit8->setObjectName(QStringLiteral("DBEdit8"));
     DBEdit8->bind(vehicles, QStringLiteral("PRECOR"), QStringLiteral("#,##0.000"));
     DBEdit8->setFieldLabel(QStringLiteral("Preço Venda R$"));
-    DBEdit8->setFont(makeFont("Arial Rounded MT Bold", 19));
+    DBEdit8->setFont(makeFont("Arial Rounded MT Bold", 19, true));
     colourText(DBEdit8, kNavy);
     DBEdit8->setGeometry(183 - 14, 494 - 484, 126, 30);
     DBEdit8->setFocusPolicy(Qt::ClickFocus);
@@ -184,27 +127,8 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
                                    makeFont("Arial", 16), kNavy);
     priceLabel->setObjectName(QStringLiteral("LabelDBEdit8"));
 
-    for (const ButtonSpec &entry : kButtons) {
-        auto *b = new QPushButton(QString::fromUtf8(entry.caption), this);
-        b->setObjectName(QString::fromLatin1(entry.name));
-        b->setGeometry(entry.geometry);
-        b->setFont(makeFont("Arial", 13, entry.bold));
-        colourText(b, entry.colour);
-        b->setAutoDefault(false);
-        // Only the record's fields and the specifications button take Tab.
-        if (QLatin1String(entry.name) != QLatin1String("BitBtn6") &&
-            QLatin1String(entry.name) != QLatin1String("BitBtnUltimaCompra"))
-            b->setFocusPolicy(Qt::ClickFocus);
-    }
-    BotFecharComp = findChild<QPushButton *>(QStringLiteral("BotFecharComp"));
-    botgradecomp = findChild<QPushButton *>(QStringLiteral("botgradecomp"));
-    BotPesqcomp = findChild<QPushButton *>(QStringLiteral("BotPesqcomp"));
-    botsinonimos = findChild<QPushButton *>(QStringLiteral("botsinonimos"));
-    BotIncompat = findChild<QPushButton *>(QStringLiteral("BotIncompat"));
-    BotItens = findChild<QPushButton *>(QStringLiteral("BotItens"));
-    BotFichaTec = findChild<QPushButton *>(QStringLiteral("BotFichaTec"));
-    BitBtn6 = findChild<QPushButton *>(QStringLiteral("BitBtn6"));
-    BitBtnUltimaCompra = findChild<QPushButton *>(QStringLiteral("BitBtnUltimaCompra"));
+    for (const RecordButton &entry : kButtons)
+        this->*entry.button = makeButton(this, entry.spec);
 
     m_tabOrder << BotFecharComp << botgradecomp << BotPesqcomp << botsinonimos << BotIncompat << BotItens
                << BotFichaTec << DBEdit8 << BitBtn6 << BitBtnUltimaCompra;
@@ -218,22 +142,6 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
         QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
     installFieldRules();
 }
-
-namespace {
-
-bool isEnter(const QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-// On to the next control that Tab would reach.
-void moveOn(QWidget *from)
-{
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &tab);
-}
-
-} // namespace
 
 bool PainelComponentes::isPriceField(QObject *o) const
 {
@@ -384,13 +292,6 @@ bool PainelComponentes::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QFrame::eventFilter(watched, event);
-}
-
-QList<QWidget *> PainelComponentes::recordFields() const
-{
-    // The order of the record-field lock: the description first.
-    return {DBEdit1, DBEdit2, DBEdit5, DBEdit6, DBEdit8, DBEdit25, DBEdit90, DBEdit50, DBCBUnid, DBCBUnidVenda,
-            DBEdit9, DBDensidade, DBEdit16, DBComboBox2};
 }
 
 QList<QPushButton *> PainelComponentes::mainButtons() const

@@ -49,8 +49,6 @@ public:
     QPushButton *BitBtnUltimaCompra = nullptr;
     QLabel *descriptionLabel = nullptr;
 
-    // Field controls in tab order, as the record-field lock switches them.
-    QList<QWidget *> recordFields() const;
     // The action buttons the main-button lock switches, in its order.
     QList<QPushButton *> mainButtons() const;
     // The fields whose Enter key moves on, in tab order.

@@ -4,6 +4,12 @@
 #include "gui/controls/DBNavigator.h"
 #include "gui/base/Messages.h"
 #include "gui/app/TFormCadCaps.h"
+#include "gui/app/TerminationSignals.h"
+#include "gui/controls/DBGrid.h"
+#include "gui/controls/DBMemo.h"
+#include "gui/kit/PickList.h"
+#include "gui/lists/PainelSinonimos.h"
+#include "gui/kit/SubPanel.h"
 #include "core/rules/DatabaseCreator.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -12,6 +18,12 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDialog>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <csignal>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,12 +43,19 @@ public:
         shown << text;
         return true;
     }
+    bool ask(const QString &text) override
+    {
+        asked << text;
+        return answer;
+    }
     void errorReport(const QString &typeName, const QString &message, const QString &) override
     {
         reports << typeName + QStringLiteral(": ") + message;
     }
     QStringList shown;
     QStringList reports;
+    QStringList asked;
+    bool answer = true;
 };
 
 // The window over a demo database of its own, working as after a login.
@@ -97,6 +116,8 @@ private Q_SLOTS:
     {
         messages.shown.clear();
         messages.reports.clear();
+        messages.asked.clear();
+        messages.answer = true;
         Messages::install(&messages);
         qputenv("MIROVANT_DIR", suite.path().toUtf8());
     }
@@ -385,6 +406,242 @@ private Q_SLOTS:
         QVERIFY(log.readAll().contains("falha de teste"));
         QTest::mouseClick(w.nav("nbNext"), Qt::LeftButton);
         QCOMPARE(w.dm.Componentes.currentIndex(), 1);
+    }
+
+    // ---- keys: the open panel first, then "&Fechar" while its binding is on
+
+    void enterAndEscGoToTheOpenPanelThenToFechar()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        QWidget owner(w.panel());
+        PickList pick({"PainelOpCompTeste", {158, 88, 406, 321}, "GradeOpCompTeste", {8, 34, 390, 240}, "BotEnterTeste",
+                       "BotEscTeste", {{"COMPONENTE"}},
+                       "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where GRUPO <> 'REV' order by COMPONENTE"},
+                      &w.dm.CompNome, &owner, w.panel());
+        w.form->keys().addPanel(&pick);
+        QSignalSpy chosen(&pick, &PickList::chosen);
+        QSignalSpy abandoned(&pick, &PickList::abandoned);
+
+        pick.openAt(QStringLiteral("Creme"));
+        QVERIFY(pick.isVisible());
+        QVERIFY(!owner.isEnabled());
+        QTRY_VERIFY(pick.grid()->hasFocus());
+        const QString nearest = w.dm.CompNome.text(QStringLiteral("COMPONENTE"));
+        QVERIFY2(nearest.startsWith(QStringLiteral("Creme")), qPrintable(nearest));
+        QCOMPARE(w.form->cancelButton(), pick.escButton());
+        QTest::keyClick(pick.grid(), Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(1).toString(), nearest);
+        QVERIFY(!pick.isVisible());
+        QVERIFY(owner.isEnabled());
+        QVERIFY(!w.dm.CompNome.isOpen());
+
+        // The list takes Esc even when the focus stayed outside it.
+        pick.openAt(QStringLiteral("Gel"));
+        w.panel()->DBEdit1->setFocus();
+        QTRY_VERIFY(w.panel()->DBEdit1->hasFocus());
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Escape);
+        QCOMPARE(abandoned.size(), 1);
+        QVERIFY(!pick.isVisible());
+        QVERIFY(w.form->isVisible());
+
+        // Closed, it gives the keys back: Esc reaches "&Fechar" again,
+        // unless its binding is off.
+        QCOMPARE(w.form->cancelButton(), w.panel()->BotFecharComp);
+        w.form->setCloseOnEscape(false);
+        QCOMPARE(w.form->cancelButton(), nullptr);
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Escape);
+        QVERIFY(w.form->isVisible());
+        w.form->setCloseOnEscape(true);
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Escape);
+        QTRY_VERIFY(!w.form->isVisible());
+    }
+
+    void controlsThatUseEscKeepIt()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        SubPanel panel(QStringLiteral("PainelTeste"), QStringLiteral("Teste"), w.panel());
+        panel.setGeometry(72, 136, 625, 361);
+        auto *cancel = new QPushButton(QStringLiteral("Esc"), panel.body());
+        panel.setCancelButton(cancel);
+        auto *plain = new QLineEdit(panel.body());
+        auto *memo = new DBMemo(panel.body());
+        memo->bind(&w.dm.Componentes, QStringLiteral("COMPONENTE"));
+        memo->setGeometry(8, 40, 300, 100);
+        auto *grid = new DBGrid(panel.body());
+        grid->setDataset(&w.dm.Componentes, {{QStringLiteral("COMPONENTE"), {}, {}, true, 0}});
+        grid->setGeometry(8, 150, 500, 150);
+        w.form->keys().addPanel(&panel);
+        panel.show();
+        QSignalSpy pressed(cancel, &QPushButton::clicked);
+
+        memo->setFocus();
+        QTRY_VERIFY(memo->hasFocus());
+        QTest::keyClick(memo, Qt::Key_Escape);
+        QCOMPARE(pressed.size(), 0);
+
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTRY_VERIFY(grid->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!grid->isEditing());
+        QCOMPARE(pressed.size(), 0);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(pressed.size(), 1);
+
+        plain->setFocus();
+        QTRY_VERIFY(plain->hasFocus());
+        QTest::keyClick(plain, Qt::Key_Escape);
+        QCOMPARE(pressed.size(), 2);
+        QVERIFY(w.form->isVisible());
+
+        // A disabled cancel button takes nothing; the key goes on.
+        cancel->setEnabled(false);
+        QTest::keyClick(plain, Qt::Key_Escape);
+        QCOMPARE(pressed.size(), 2);
+        QTRY_VERIFY(!w.form->isVisible());
+    }
+
+    // ---- closing with a change the row refused
+
+    void closingWithARefusedChangeAsksFirst()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        const QString code = w.dm.Componentes.text(QStringLiteral("CODIGO"));
+        const QString stored = w.server(QStringLiteral("select ESTOQUECRITICO from COMPONEN where CODIGO = ?"), {code});
+        QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+        DBEdit *field = w.panel()->DBEdit25;
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("12x"));
+
+        // "Não": told why, asked, and the window stays with the text.
+        messages.answer = false;
+        QVERIFY(!w.form->close());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().contains(QStringLiteral("12x")), qPrintable(messages.shown.first()));
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY2(messages.asked.first().contains(code), qPrintable(messages.asked.first()));
+        QVERIFY(w.form->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("12x"));
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Edit);
+
+        // The end of the session asks the same; "Sim" drops the change.
+        TerminationSignals endOfSession(w.form.get());
+        messages.answer = true;
+        std::raise(SIGTERM);
+        QTRY_VERIFY(!w.form->isVisible());
+        QCOMPARE(messages.asked.size(), 2);
+        QCOMPARE(w.server(QStringLiteral("select ESTOQUECRITICO from COMPONEN where CODIGO = ?"), {code}), stored);
+    }
+
+    void sigtermAndSigintCloseTheWindow()
+    {
+        for (const int signal : {SIGTERM, SIGINT}) {
+            Window w;
+            QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+            QTRY_COMPARE(w.form->activationCount(), 1);
+            TerminationSignals endOfSession(w.form.get());
+            std::raise(signal);
+            QTRY_VERIFY(!w.form->isVisible());
+            QVERIFY(messages.asked.isEmpty());
+        }
+    }
+
+    // ---- the record panel as a user meets it
+
+    void lockedButtonsAndFieldsLookDisabled()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        // As while a panel is open: the buttons locked, the record browsed.
+        w.form->mainButtonLock();
+        QList<QWidget *> locked{w.panel()->DBEdit8, w.panel()->DBEdit2};
+        for (QPushButton *b : w.panel()->mainButtons())
+            locked << b;
+        for (QWidget *c : locked) {
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+            // The style's greyed text, not the colour the control shows when enabled.
+            const QPalette own = c->palette();
+            const QPalette style = QApplication::palette(c);
+            for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text}) {
+                QCOMPARE(own.color(QPalette::Disabled, role), style.color(QPalette::Disabled, role));
+            }
+        }
+        QCOMPARE(w.panel()->BotFecharComp->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
+        QCOMPARE(w.panel()->DBEdit8->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 128));
+    }
+
+    void cancelLeavesARefusedCost()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        w.form->setFinancialRight(true);
+        PainelComponentes *p = w.panel();
+        const QString code = w.dm.Componentes.text(QStringLiteral("CODIGO"));
+        const QString stored = w.server(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = ?"), {code});
+        QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+        for (const char *refused : {"0", "abc"}) {
+            p->DBEdit2->setFocus();
+            QTRY_VERIFY(p->DBEdit2->hasFocus());
+            QTest::keyClick(p->DBEdit2, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(p->DBEdit2, QString::fromLatin1(refused));
+            QTest::keyClick(p->DBEdit2, Qt::Key_Return);
+            QTRY_VERIFY(p->DBEdit2->hasFocus()); // the field does not let go
+            messages.shown.clear();
+            QTest::mouseClick(w.nav("nbCancel"), Qt::LeftButton);
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
+            QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+            QVERIFY(!p->DBEdit2->hasFocus());
+            QCOMPARE(w.server(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = ?"), {code}), stored);
+            QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+        }
+    }
+
+    void aListPanelHoldsItsLocksWhileOpen()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        w.dm.Sinonimos.open();
+        PainelSinonimos synonyms(&w.dm.Sinonimos, w.form.get(), w.panel());
+        synonyms.open();
+        QCOMPARE(synonyms.geometry(), QRect(55, 130, 439, 235));
+        QCOMPARE(synonyms.titleBar()->text(), QStringLiteral("Sinônimos"));
+        QCOMPARE(synonyms.grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("APELIDO"));
+        for (QPushButton *b : w.panel()->mainButtons())
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QTRY_VERIFY(synonyms.grid()->hasFocus());
+        QTest::mouseClick(synonyms.BotFechSinon, Qt::LeftButton); // not wired: "&Fechar" does nothing yet
+        synonyms.close();
+        QVERIFY(!synonyms.isVisible());
+        for (QPushButton *b : w.panel()->mainButtons())
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    }
+
+    void qtTextsAndFacesAreTheUsersOnes()
+    {
+        // Qt's own buttons and menus in Portuguese; the quoted texts stay as they are.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        for (QWidget *field : QList<QWidget *>{w.panel()->DBEdit1, w.panel()->DBEdit8}) {
+            const QFontInfo face(field->font());
+            QCOMPARE(face.family(), QStringLiteral("Quicksand"));
+            QVERIFY(face.bold());
+        }
+        QCOMPARE(QFontInfo(w.panel()->DBEdit2->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(w.panel()->BotFecharComp->text(), QStringLiteral("&Fechar"));
     }
 };
 

@@ -1,0 +1,126 @@
+#include "gui/kit/ListPanel.h"
+
+#include "core/data/CachedDataset.h"
+#include "gui/controls/DBEdit.h"
+#include "gui/controls/DBGrid.h"
+#include "gui/kit/PanelHost.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <cstring>
+
+namespace cadv {
+
+ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, PanelHost *host, QWidget *parent)
+    : SubPanel(QString::fromLatin1(spec.name), QString::fromUtf8(spec.title), parent),
+      m_spec(spec),
+      m_dataset(dataset),
+      m_host(host)
+{
+    setGeometry(spec.geometry);
+
+    m_grid = new DBGrid(body());
+    m_grid->setObjectName(QString::fromLatin1(spec.gridName));
+    m_grid->setGeometry(spec.gridGeometry);
+    std::vector<DisplayColumn> columns;
+    for (const kit::ColumnSpec &c : spec.columns)
+        columns.push_back({QString::fromLatin1(c.field), QString::fromUtf8(c.title), QString::fromLatin1(c.format),
+                           spec.editable, 0});
+    m_grid->setDataset(dataset, columns,
+                       spec.editable ? DatasetModel::Access::ReadWrite : DatasetModel::Access::ReadOnly);
+    if (spec.wholeRows)
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (spec.alternatingRows)
+        m_grid->setCellColorRule(&DBGrid::evenRowsInTooltipColours);
+    // Widths in pixels stand once the columns exist, at every reopening.
+    auto applyWidths = [this] {
+        for (int i = 0; i < static_cast<int>(m_spec.columns.size()); ++i) {
+            if (m_spec.columns[static_cast<size_t>(i)].width > 0)
+                m_grid->setColumnWidth(i, m_spec.columns[static_cast<size_t>(i)].width);
+        }
+    };
+    applyWidths();
+    connect(m_grid->datasetModel(), &QAbstractItemModel::modelReset, this, applyWidths);
+
+    if (spec.navigatorGeometry) {
+        m_navigator = new DBNavigator(body());
+        m_navigator->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("Navegador"));
+        m_navigator->setGeometry(*spec.navigatorGeometry);
+        m_navigator->setDataset(dataset);
+        if (!spec.navigatorButtons.isEmpty())
+            m_navigator->setVisibleButtons(spec.navigatorButtons);
+    }
+    const QFont fieldFont = kit::makeFont("Arial", 13);
+    for (const kit::FieldSpec &f : spec.fields)
+        m_fields.emplace_back(f.name, kit::makeEdit(body(), dataset, f, fieldFont));
+    for (const kit::TextSpec &t : spec.texts) {
+        auto *label = new QLabel(QString::fromUtf8(t.text), body());
+        label->setObjectName(QString::fromLatin1(t.name));
+        label->setGeometry(t.geometry);
+        label->setFont(kit::makeFont("Arial", t.pixels, t.bold));
+        kit::colourText(label, t.colour);
+    }
+    for (const kit::ButtonSpec &b : spec.buttons)
+        m_buttons.emplace_back(b.name, kit::makeButton(body(), b));
+    if (spec.defaultButton)
+        setDefaultButton(button(spec.defaultButton));
+    if (spec.cancelButton)
+        setCancelButton(button(spec.cancelButton));
+}
+
+namespace {
+
+template <class Control>
+Control *named(const std::vector<std::pair<const char *, Control *>> &controls, const char *name)
+{
+    for (const auto &[n, c] : controls) {
+        if (std::strcmp(n, name) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QPushButton *ListPanel::button(const char *name) const
+{
+    return named(m_buttons, name);
+}
+
+DBEdit *ListPanel::field(const char *name) const
+{
+    return named(m_fields, name);
+}
+
+void ListPanel::open()
+{
+    const kit::LockRule &lock = m_spec.lock;
+    if (m_host && lock.mainButtons)
+        m_host->mainButtonLock();
+    if (m_host && lock.recordFields)
+        m_host->recordFieldLock();
+    setGeometry(m_spec.geometry);
+    show();
+    raise();
+    if (m_host && lock.navigator)
+        m_host->setRecordNavigatorEnabled(false);
+    if (m_grid->isVisible() && m_grid->isEnabled())
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void ListPanel::close()
+{
+    const kit::LockRule &lock = m_spec.lock;
+    if (m_host && lock.mainButtons)
+        m_host->mainButtonUnlock();
+    if (m_host && lock.recordFields)
+        m_host->recordFieldLock();
+    if (m_host && lock.navigator)
+        m_host->setRecordNavigatorEnabled(true);
+    hide();
+    if (m_host && lock.focusDescriptionOnClose)
+        m_host->focusDescription();
+}
+
+} // namespace cadv

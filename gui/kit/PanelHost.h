@@ -1,0 +1,16 @@
+#pragma once
+
+namespace cadv {
+
+// What a panel may switch on the window that holds it while it is open.
+class PanelHost {
+public:
+    virtual ~PanelHost() = default;
+    virtual void mainButtonLock() = 0;
+    virtual void mainButtonUnlock() = 0;
+    virtual void recordFieldLock() = 0;
+    virtual void setRecordNavigatorEnabled(bool enabled) = 0;
+    virtual void focusDescription() = 0;
+};
+
+} // namespace cadv

@@ -1,0 +1,134 @@
+#include "gui/kit/PanelKit.h"
+
+#include "gui/controls/DBComboBox.h"
+#include "gui/controls/DBEdit.h"
+#include "gui/controls/DBMemo.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace cadv::kit {
+
+QFont makeFont(const char *family, int pixels, bool bold)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void installFontStandIns()
+{
+    // Liberation Sans has Arial's metrics, so captions fit their places; the
+    // rounded face is the look of the description and the price.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitutions(QStringLiteral("Arial Rounded MT Bold"),
+                               {QStringLiteral("Quicksand"), QStringLiteral("Liberation Sans")});
+}
+
+void colourText(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, c);
+        pal.setColor(group, QPalette::ButtonText, c);
+        pal.setColor(group, QPalette::Text, c);
+    }
+    w->setPalette(pal);
+}
+
+void paint(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &field, const QFont &font, const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    colourText(label, colour);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(4, field.y(), field.x() - 4 - 5, field.height());
+    return label;
+}
+
+namespace {
+
+template <class Control>
+Control *placeField(Control *control, const FieldSpec &spec, const QFont &font, QLabel **labelOut)
+{
+    const QString name = QString::fromLatin1(spec.name);
+    const QString label = QString::fromUtf8(spec.label);
+    control->setObjectName(name);
+    control->setFieldLabel(label);
+    control->setFont(font);
+    control->setGeometry(spec.geometry);
+    QLabel *l = makeLabel(control->parentWidget(), label, spec.geometry, font, spec.labelColour);
+    l->setObjectName(QStringLiteral("Label") + name);
+    if (labelOut)
+        *labelOut = l;
+    return control;
+}
+
+} // namespace
+
+DBEdit *makeEdit(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+                 QLabel **label)
+{
+    auto *edit = new DBEdit(parent);
+    edit->bind(dataset, QString::fromLatin1(spec.column), QString::fromLatin1(spec.format));
+    return placeField(edit, spec, font, label);
+}
+
+DBComboBox *makeCombo(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+                  QLabel **label)
+{
+    auto *combo = new DBComboBox(parent);
+    combo->bind(dataset, QString::fromLatin1(spec.column), QString::fromLatin1(spec.format));
+    return placeField(combo, spec, font, label);
+}
+
+DBMemo *makeMemo(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+                 QLabel **label)
+{
+    auto *memo = new DBMemo(parent);
+    memo->bind(dataset, QString::fromLatin1(spec.column));
+    return placeField(memo, spec, font, label);
+}
+
+QPushButton *makeButton(QWidget *parent, const ButtonSpec &spec)
+{
+    auto *b = new QPushButton(QString::fromUtf8(spec.caption), parent);
+    b->setObjectName(QString::fromLatin1(spec.name));
+    b->setGeometry(spec.geometry);
+    b->setFont(makeFont("Arial", spec.pixels, spec.bold));
+    colourText(b, spec.colour);
+    // Enter belongs to the panel's default button, never to the focused one.
+    b->setAutoDefault(false);
+    if (!spec.tabStop)
+        b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+bool isEnter(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+bool isPlainEscape(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier;
+}
+
+void moveOn(QWidget *from)
+{
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &tab);
+}
+
+} // namespace cadv::kit
