@@ -543,6 +543,44 @@ private Q_SLOTS:
         QCOMPARE(w.server(QStringLiteral("select ESTOQUECRITICO from COMPONEN where CODIGO = ?"), {code}), stored);
     }
 
+    // The same through a refusal of the server: another workstation deletes
+    // the vehicle while this one edits it.
+    void closingAfterTheServerRefusedASaveAsksFirst()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        const QString code = w.dm.Componentes.text(QStringLiteral("CODIGO"));
+        const QString description = w.dm.Componentes.text(QStringLiteral("COMPONENTE"));
+        QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+        DBEdit *field = w.panel()->DBEdit25;
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("7"));
+        w.db.attachment().executeCommitted(QStringLiteral("delete from COMPONEN where CODIGO = '%1'").arg(code));
+
+        QTest::mouseClick(w.nav("nbPost"), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().contains(code) && messages.shown.first().contains(description),
+                 qPrintable(messages.shown.first()));
+        QVERIFY(messages.reports.isEmpty());
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Edit);
+        QCOMPARE(field->text(), QStringLiteral("7,0000"));
+
+        messages.answer = false;
+        QVERIFY(!w.form->close());
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Edit);
+        QCOMPARE(field->text(), QStringLiteral("7,0000"));
+        QVERIFY(messages.reports.isEmpty());
+
+        messages.answer = true;
+        QVERIFY(w.form->close());
+        QCOMPARE(messages.asked.size(), 2);
+        QVERIFY(messages.reports.isEmpty());
+    }
+
     void sigtermAndSigintCloseTheWindow()
     {
         for (const int signal : {SIGTERM, SIGINT}) {
