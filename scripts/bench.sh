@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmarks the vehicle dataset through a private Firebird server on
-# 127.0.0.1:3052 with 1,000, 10,000 and 50,000 vehicles (a tenth with a
+# 127.0.0.1:3052 (or $BENCH_PORT) with 1,000, 10,000 and 50,000 vehicles (a tenth with a
 # technical sheet), then prints each figure as a ratio to its baseline.
 # Extra arguments go to the benchmark program (e.g. --benchmark_filter=Open).
 #
@@ -15,22 +15,23 @@ SIZES="${BENCH_SIZES:-1000 10000 50000}"
 bash "$ROOT/scripts/install-packages.sh"
 BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build.sh"
 
+PORT="${BENCH_PORT:-3052}"
 SERVER_DIR="$BUILD_DIR/bench-server"
 DATA_DIR="$BUILD_DIR/bench-data"
 mkdir -p "$DATA_DIR"
-bash "$ROOT/scripts/test-server.sh" start "$SERVER_DIR" 3052
+bash "$ROOT/scripts/test-server.sh" start "$SERVER_DIR" "$PORT"
 trap 'bash "$ROOT/scripts/test-server.sh" stop "$SERVER_DIR"' EXIT
 
 if [ "${1:-}" = load ]; then
   shift
   rm -f "$DATA_DIR/load.fdb"
-  "$BUILD_DIR/bench/cadload" "127.0.0.1/3052:$DATA_DIR/load.fdb" "$@"
+  "$BUILD_DIR/bench/cadload" "127.0.0.1/$PORT:$DATA_DIR/load.fdb" "$@"
   exit
 fi
 
 list=""
 for n in $SIZES; do
-  db="127.0.0.1/3052:$DATA_DIR/vehicles-$n.fdb"
+  db="127.0.0.1/$PORT:$DATA_DIR/vehicles-$n.fdb"
   if [ ! -f "$DATA_DIR/vehicles-$n.fdb" ]; then
     echo "bench: creating $n vehicles"
     "$BUILD_DIR/cadveiculos-admin" create-db "$db" --no-manual --vehicles "$n" --components $((n / 5))
