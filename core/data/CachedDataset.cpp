@@ -1,7 +1,9 @@
 #include "core/data/CachedDataset.h"
 
 #include "core/data/ConnectionSetup.h"
-#include "core/text/Win1252.h"
+#include "core/data/FieldInput.h"
+#include "core/data/StatementBuilder.h"
+#include "core/data/TextOrder.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -16,62 +18,6 @@ const QString kMustApply = QStringLiteral("Must apply updates before refreshing 
 const QString kRecordChanged = QStringLiteral("Record not found or changed by another user");
 const QString kTooManyRecords = QStringLiteral("Update affected more than 1 record.");
 const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
-
-// Text order of the server's default Windows-1252 collation: byte order.
-int compareText(const QString &a, const QString &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = a[i].unicode();
-        const char16_t cb = b[i].unicode();
-        if (ca == cb)
-            continue;
-        const int ba = ca <= 0x7F || (ca >= 0xA0 && ca <= 0xFF) ? ca : win1252::byteOf(a[i]);
-        const int bb = cb <= 0x7F || (cb >= 0xA0 && cb <= 0xFF) ? cb : win1252::byteOf(b[i]);
-        if (ba != bb)
-            return ba < bb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// NULL sorts first, as the server puts it in an ascending order.
-int compareValues(const Value &a, const Value &b)
-{
-    const bool na = isNull(a), nb = isNull(b);
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    if (auto sa = std::get_if<QString>(&a)) {
-        if (auto sb = std::get_if<QString>(&b))
-            return compareText(*sa, *sb);
-        return compareText(*sa, valueToString(b));
-    }
-    if (auto ta = std::get_if<QDateTime>(&a)) {
-        if (auto tb = std::get_if<QDateTime>(&b))
-            return *ta == *tb ? 0 : (*ta < *tb ? -1 : 1);
-    }
-    auto asDecimal = [](const Value &v) -> std::optional<Decimal> {
-        if (auto i = std::get_if<qint64>(&v))
-            return Decimal{*i, 0};
-        if (auto d = std::get_if<Decimal>(&v))
-            return *d;
-        return std::nullopt;
-    };
-    const auto da = asDecimal(a), db = asDecimal(b);
-    if (da && db) {
-        const int s = std::max(da->scale, db->scale);
-        const qint64 ua = da->rescaled(s).units, ub = db->rescaled(s).units;
-        return ua == ub ? 0 : (ua < ub ? -1 : 1);
-    }
-    const double fa = valueToDouble(a), fb = valueToDouble(b);
-    return fa == fb ? 0 : (fa < fb ? -1 : 1);
-}
-
-bool sameValue(const Value &a, const Value &b)
-{
-    if (a.index() != b.index())
-        return isNull(a) == isNull(b) && !isNull(a) && compareValues(a, b) == 0;
-    return a == b;
-}
 
 bool isBlank(const Value &v)
 {
@@ -175,64 +121,7 @@ const Value &CachedDataset::valueAt(int row, int column) const
 
 Value CachedDataset::convertFor(int column, const Value &v) const
 {
-    const fb::Column &c = m_columns.at(static_cast<size_t>(column));
-    if (isNull(v))
-        return v;
-    const QString name = c.name;
-    if (c.isText()) {
-        const QString text = valueToString(v);
-        win1252::encode(text, name);
-        if (c.sqlType != 520 /* blob */ && text.size() > c.length) {
-            throw BadTextError(QStringLiteral("O texto de %1 tem %2 caracteres, mas cabem no máximo %3: "
-                                              "nada foi gravado.")
-                                   .arg(name)
-                                   .arg(text.size())
-                                   .arg(c.length));
-        }
-        return text;
-    }
-    if (auto s = std::get_if<QString>(&v); s && s->trimmed().isEmpty())
-        return std::monostate{};
-    if (c.isExactNumber()) {
-        std::optional<Decimal> d;
-        if (auto i = std::get_if<qint64>(&v))
-            d = Decimal{*i, 0};
-        else if (auto dec = std::get_if<Decimal>(&v))
-            d = *dec;
-        else if (auto f = std::get_if<double>(&v))
-            d = Decimal::fromDouble(*f, -c.scale);
-        else if (auto s = std::get_if<QString>(&v))
-            d = Decimal::parse(*s);
-        if (!d)
-            throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(valueToString(v), name));
-        if (c.scale == 0)
-            return d->rescaled(0).units;
-        return d->rescaled(-c.scale);
-    }
-    if (c.sqlType == 480 || c.sqlType == 482 || c.sqlType == 530) { // double, float, d_float
-        if (auto s = std::get_if<QString>(&v)) {
-            const auto d = Decimal::parse(*s);
-            if (!d)
-                throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(*s, name));
-            return d->toDouble();
-        }
-        return valueToDouble(v);
-    }
-    if (c.sqlType == 510 || c.sqlType == 570 || c.sqlType == 560) { // timestamp, date, time
-        if (auto t = std::get_if<QDateTime>(&v))
-            return *t;
-        if (auto s = std::get_if<QString>(&v)) {
-            QDateTime t = QDateTime::fromString(*s, Qt::ISODate);
-            if (!t.isValid())
-                t = QDateTime::fromString(*s, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-            if (!t.isValid())
-                t = QDateTime(QDate::fromString(*s, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-            if (t.isValid())
-                return t;
-        }
-        throw ConvertError(QStringLiteral("'%1' não é uma data válida para %2.").arg(valueToString(v), name));
-    }
-    return v;
+    return convertToColumn(m_columns.at(static_cast<size_t>(column)), v);
 }
 
 void CachedDataset::setValue(int column, const Value &v)
@@ -247,6 +136,8 @@ void CachedDataset::setValue(int column, const Value &v)
 
 void CachedDataset::fetchAll(std::vector<CachedRow> &into)
 {
+    if (!m_connection)
+        throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
     auto &att = m_connection->attachment();
     auto tr = att.startTransaction();
     {
@@ -264,6 +155,11 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
         }
     }
     tr->commit();
+    resolveOrder();
+}
+
+void CachedDataset::resolveOrder()
+{
     m_orderIndexes.clear();
     for (const QString &c : m_orderColumns) {
         const int i = fieldIndex(c);
@@ -278,6 +174,32 @@ void CachedDataset::open()
         return;
     std::vector<CachedRow> rows;
     fetchAll(rows);
+    enterBrowse(std::move(rows));
+}
+
+void CachedDataset::openWith(std::vector<fb::Column> columns, std::vector<Row> rows)
+{
+    if (m_state != DatasetState::Closed)
+        throw DatasetError(QStringLiteral("Cannot change the query of an open dataset"));
+    for (const Row &r : rows) {
+        if (r.size() != columns.size())
+            throw DatasetError(QStringLiteral("%1: a row of %2 values for %3 columns")
+                                   .arg(m_name)
+                                   .arg(r.size())
+                                   .arg(columns.size()));
+    }
+    m_columns = std::move(columns);
+    resolveOrder();
+    std::vector<CachedRow> cached(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        cached[i].values = std::move(rows[i]);
+    std::stable_sort(cached.begin(), cached.end(),
+                     [this](const CachedRow &a, const CachedRow &b) { return compareRows(a.values, b.values) < 0; });
+    enterBrowse(std::move(cached));
+}
+
+void CachedDataset::enterBrowse(std::vector<CachedRow> rows)
+{
     m_rows = std::move(rows);
     m_deleted.clear();
     m_current = m_rows.empty() ? -1 : 0;
@@ -286,9 +208,8 @@ void CachedDataset::open()
     setState(DatasetState::Browse);
     Q_EMIT reset();
     Q_EMIT currentChanged(m_current);
-    if (afterOpen)
-        afterOpen(*this);
-    if (!m_rows.empty() && afterScroll)
+    afterOpen(*this);
+    if (!m_rows.empty())
         afterScroll(*this);
 }
 
@@ -359,8 +280,7 @@ void CachedDataset::scrollTo(int index, bool bof, bool eof)
     m_bof = bof || m_rows.empty();
     m_eof = eof || m_rows.empty();
     Q_EMIT currentChanged(m_current);
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
 }
 
 void CachedDataset::first()
@@ -419,8 +339,7 @@ bool CachedDataset::locate(const QString &column, const Value &v)
             m_current = static_cast<int>(i);
             m_bof = m_eof = false;
             Q_EMIT currentChanged(m_current);
-            if (afterScroll)
-                afterScroll(*this);
+            afterScroll(*this);
             return true;
         }
     }
@@ -457,8 +376,7 @@ bool CachedDataset::findKey(const std::vector<Value> &values)
     m_current = static_cast<int>(it - m_rows.begin());
     m_bof = m_eof = false;
     Q_EMIT currentChanged(m_current);
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
     return true;
 }
 
@@ -499,10 +417,8 @@ void CachedDataset::insert()
     setState(DatasetState::Insert);
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    if (afterInsert)
-        afterInsert(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    afterInsert(*this);
+    afterScroll(*this);
 }
 
 void CachedDataset::edit()
@@ -539,8 +455,7 @@ void CachedDataset::post()
             onPostError(*this, e);
         throw;
     }
-    if (afterPost)
-        afterPost(*this);
+    afterPost(*this);
 }
 
 void CachedDataset::storeRow()
@@ -618,9 +533,8 @@ void CachedDataset::cancel()
     setState(DatasetState::Browse);
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    if (afterCancel)
-        afterCancel(*this);
-    if (inserting && afterScroll)
+    afterCancel(*this);
+    if (inserting)
         afterScroll(*this);
 }
 
@@ -647,10 +561,8 @@ void CachedDataset::remove()
     m_eof = m_rows.empty();
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    if (afterDelete)
-        afterDelete(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    afterDelete(*this);
+    afterScroll(*this);
 }
 
 void CachedDataset::addApplyStatement(const QString &sql, std::vector<Value> params)
@@ -664,6 +576,68 @@ int CachedDataset::pendingChanges() const
     for (const auto &r : m_rows)
         n += r.modified ? 1 : 0;
     return n;
+}
+
+void CachedDataset::revertRow(int index)
+{
+    CachedRow &row = m_rows[static_cast<size_t>(index)];
+    if (!row.original) {
+        m_rows.erase(m_rows.begin() + index);
+        m_current = std::min(index, recordCount() - 1);
+        m_bof = m_current <= 0;
+        m_eof = m_rows.empty();
+    } else {
+        row.values = std::move(*row.original);
+        row.original.reset();
+        row.modified = false;
+        row.sequence = 0;
+        m_current = placeInOrder(index);
+        m_bof = m_eof = false;
+    }
+    Q_EMIT layoutChanged();
+    Q_EMIT currentChanged(m_current);
+}
+
+bool CachedDataset::revertRecord()
+{
+    requireOpen();
+    cancel();
+    if (m_current < 0 || !m_rows[static_cast<size_t>(m_current)].modified)
+        return false;
+    revertRow(m_current);
+    return true;
+}
+
+bool CachedDataset::revertLastChange()
+{
+    requireOpen();
+    cancel();
+    int row = -1;
+    quint64 latest = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].modified && m_rows[i].sequence > latest) {
+            latest = m_rows[i].sequence;
+            row = static_cast<int>(i);
+        }
+    }
+    auto deleted = std::max_element(m_deleted.begin(), m_deleted.end(),
+                                    [](const DeletedRow &a, const DeletedRow &b) { return a.sequence < b.sequence; });
+    if (deleted != m_deleted.end() && deleted->sequence > latest) {
+        CachedRow back;
+        back.values = std::move(deleted->original);
+        m_deleted.erase(deleted);
+        const int at = m_current < 0 ? 0 : m_current;
+        m_rows.insert(m_rows.begin() + at, std::move(back));
+        m_current = placeInOrder(at);
+        m_bof = m_eof = false;
+        Q_EMIT layoutChanged();
+        Q_EMIT currentChanged(m_current);
+        return true;
+    }
+    if (row < 0)
+        return false;
+    revertRow(row);
+    return true;
 }
 
 int CachedDataset::applyUpdates(int maxErrors)
@@ -686,32 +660,20 @@ int CachedDataset::applyUpdates(int maxErrors)
         changes.push_back({m_deleted[i].sequence, -1, static_cast<int>(i)});
     if (changes.empty())
         return 0;
+    if (!m_connection)
+        throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
     std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.sequence < b.sequence; });
 
     const QString table = tableName();
-    std::vector<int> writable;
+    std::vector<WritableColumn> writable;
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (!m_columns[i].field.isEmpty() && m_columns[i].relation.compare(table, Qt::CaseInsensitive) == 0)
-            writable.push_back(static_cast<int>(i));
+        const fb::Column &col = m_columns[i];
+        if (!col.field.isEmpty() && col.relation.compare(table, Qt::CaseInsensitive) == 0)
+            writable.push_back({static_cast<int>(i), col.field, col.name,
+                                m_keyColumns.contains(col.name, Qt::CaseInsensitive),
+                                col.kind == fb::ColumnKind::TextBlob || col.kind == fb::ColumnKind::Other});
     }
-
-    auto whereFor = [&](const Row &original, QStringList &parts, std::vector<Value> &params,
-                        std::vector<QString> &names) {
-        for (int c : writable) {
-            const fb::Column &col = m_columns[static_cast<size_t>(c)];
-            const bool key = m_keyColumns.contains(col.name, Qt::CaseInsensitive);
-            if (m_finding == RowFinding::KeyOnly ? !key : col.sqlType == 520)
-                continue;
-            const Value &v = original[static_cast<size_t>(c)];
-            if (isNull(v)) {
-                parts << col.field + QStringLiteral(" is null");
-            } else {
-                parts << col.field + QStringLiteral(" = ?");
-                params.push_back(v);
-                names.push_back(col.name);
-            }
-        }
-    };
+    const StatementBuilder builder(table, std::move(writable), m_finding);
 
     // An error here (connection lost, no transaction) leaves the log as it was.
     auto &att = m_connection->attachment();
@@ -726,51 +688,28 @@ int CachedDataset::applyUpdates(int maxErrors)
     int rejected = 0;
     std::vector<const Change *> accepted;
     for (const Change &change : changes) {
-        QString sql;
-        std::vector<Value> params;
-        std::vector<QString> names;
+        ResolverStatement statement;
         if (change.deleted >= 0) {
-            QStringList where;
-            whereFor(m_deleted[static_cast<size_t>(change.deleted)].original, where, params, names);
-            sql = QStringLiteral("delete from %1 where %2").arg(table, where.join(QStringLiteral(" and ")));
+            statement = builder.remove(m_deleted[static_cast<size_t>(change.deleted)].original);
         } else {
             const CachedRow &row = m_rows[static_cast<size_t>(change.row)];
             if (!row.original) {
-                QStringList cols, marks;
-                for (int c : writable) {
-                    cols << m_columns[static_cast<size_t>(c)].field;
-                    marks << QStringLiteral("?");
-                    params.push_back(row.values[static_cast<size_t>(c)]);
-                    names.push_back(m_columns[static_cast<size_t>(c)].name);
-                }
-                sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                statement = builder.insert(row.values);
             } else {
-                QStringList sets, where;
-                for (int c : writable) {
-                    const auto i = static_cast<size_t>(c);
-                    if (!sameValue(row.values[i], (*row.original)[i])) {
-                        sets << m_columns[i].field + QStringLiteral(" = ?");
-                        params.push_back(row.values[i]);
-                        names.push_back(m_columns[i].name);
-                    }
-                }
-                if (sets.isEmpty()) {
+                statement = builder.update(row.values, *row.original);
+                if (statement.isEmpty()) {
                     accepted.push_back(&change);
                     continue;
                 }
-                whereFor(*row.original, where, params, names);
-                sql = QStringLiteral("update %1 set %2 where %3")
-                          .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
             }
         }
 
         quint64 touched = 0;
         bool failed = false;
         try {
-            fb::Statement stmt(*tr, sql);
-            for (size_t p = 0; p < params.size(); ++p)
-                stmt.bind(static_cast<int>(p), params[p], names[p]);
+            fb::Statement stmt(*tr, statement.sql);
+            for (size_t p = 0; p < statement.params.size(); ++p)
+                stmt.bind(static_cast<int>(p), statement.params[p], statement.columns[p]);
             touched = stmt.execute();
         } catch (const Error &e) {
             failed = true;
@@ -847,6 +786,33 @@ qint64 CachedDataset::cacheBytes() const
         }
     }
     return bytes;
+}
+
+// ---------------------------------------------------------------- master and detail
+
+void CachedDataset::setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
+                              const QString &parameterType)
+{
+    if (m_master)
+        m_master->afterScroll.removeOwnedBy(this);
+    m_master = &master;
+    m_masterColumn = masterColumn;
+    m_detailSql = m_sql + QStringLiteral(" where ") + detailColumn + QStringLiteral(" = cast(? as ") + parameterType
+        + QLatin1Char(')');
+    master.afterScroll.add(this, [this](CachedDataset &) { followMaster(); });
+}
+
+void CachedDataset::followMaster()
+{
+    if (!m_master)
+        return;
+    const CachedDataset &m = *m_master;
+    // Bound as text, as the master shows it: a vehicle without a code yet
+    // narrows the list to the rows with an empty code.
+    const QString key = m.currentIndex() >= 0 || m.state() == DatasetState::Insert ? m.text(m_masterColumn) : QString();
+    close();
+    setSql(m_detailSql, {key});
+    open();
 }
 
 // ---------------------------------------------------------------- plain queries

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/base/Error.h"
+#include "core/data/DatasetEvent.h"
+#include "core/data/StatementBuilder.h"
 #include "core/firebird/Firebird.h"
 #include "core/firebird/Value.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,7 +30,6 @@ public:
 class AbortPost {};
 
 enum class DatasetState { Closed, Browse, Insert, Edit };
-enum class RowFinding { KeyOnly, AllColumns };
 
 // A query on one connection with a local cache of all its rows, a log of the
 // changes not yet sent and a resolver that writes them back by key; event
@@ -82,6 +84,10 @@ public:
 
     // ---- navigation
     void open();
+    // Opens on rows held in memory as if the query had returned them (put in
+    // the query's order), with the events of an open: for rules tested
+    // without a database. Such a dataset has no server to apply to.
+    void openWith(std::vector<fb::Column> columns, std::vector<Row> rows);
     void close();
     void first();
     void prior();
@@ -107,6 +113,14 @@ public:
     int applyUpdates(int maxErrors);
     void refresh();
     int pendingChanges() const;
+    // Takes back the current row's logged change: a row inserted here
+    // disappears, a changed row gets its stored values back (and its place in
+    // the order). An edit not yet posted is cancelled first. Answers whether
+    // there was a change to take back. Views hear of it; no scroll events run.
+    bool revertRecord();
+    // Takes back the most recent logged change, a delete included: the
+    // deleted row comes back, as stored, and becomes current.
+    bool revertLastChange();
     // A statement sent first, in the same transaction, by the next apply that
     // has changes to send; it stays queued until an apply commits, so that it
     // stands or falls with those changes.
@@ -119,16 +133,34 @@ public:
     // and before an operation leaves insert or edit state.
     void addRecordWriter(QObject *owner, std::function<void()> writer);
 
-    // ---- event hooks (the program's rules)
-    Hook afterOpen;
-    Hook beforeScroll, afterScroll;
-    Hook beforeInsert, afterInsert;
+    // ---- events (the program's rules)
+    // A before-rule is single: it may veto (a before-post rule by throwing
+    // AbortPost). After-events take any number of listeners.
+    DatasetEvent afterOpen;
+    Hook beforeScroll;
+    DatasetEvent afterScroll;
+    Hook beforeInsert;
+    DatasetEvent afterInsert;
     Hook beforeEdit;
-    Hook beforePost, afterPost;
+    Hook beforePost;
+    DatasetEvent afterPost;
     std::function<void(CachedDataset &, const Error &)> onPostError;
-    Hook beforeCancel, afterCancel;
-    Hook beforeDelete, afterDelete;
+    Hook beforeCancel;
+    DatasetEvent afterCancel;
+    Hook beforeDelete;
+    DatasetEvent afterDelete;
     Hook beforeClose;
+
+    // ---- master and detail
+    // Makes this dataset a detail of `master`: whenever the master's current
+    // row changes, it is reopened on its rows whose `detailColumn` equals the
+    // master's `masterColumn`, the value bound as `parameterType`. The select
+    // given at construction (without "where") is the one narrowed.
+    void setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
+                   const QString &parameterType);
+    CachedDataset *master() const { return m_master; }
+    // Reopens on the master's current row (its code empty when it has none).
+    void followMaster();
 
     // Estimated heap held by the cache, for the benchmark.
     qint64 cacheBytes() const;
@@ -158,6 +190,9 @@ private:
     void endPendingChange();
     void scrollTo(int index, bool bof, bool eof);
     void fetchAll(std::vector<CachedRow> &into);
+    void resolveOrder();
+    void revertRow(int index);
+    void enterBrowse(std::vector<CachedRow> rows);
     void storeRow(); // validation + log + reposition
     int placeInOrder(int index);
     int compareRows(const Row &a, const Row &b) const;
@@ -188,6 +223,9 @@ private:
     quint64 m_sequence = 0;
     QStringList m_lastApplyErrors;
     std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
+    QPointer<CachedDataset> m_master;
+    QString m_masterColumn;
+    QString m_detailSql;
 };
 
 // A query run for its first row: close, set the text, open, read.

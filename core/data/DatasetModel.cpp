@@ -1,62 +1,21 @@
 #include "core/data/DatasetModel.h"
 
 #include "core/data/DisplayFormat.h"
+#include "core/data/FieldInput.h"
 
-#include <ibase.h>
-
-#include <cmath>
-#include <limits>
 
 namespace cadv {
 
 namespace {
 
-enum class Kind { Text, Integer, Scaled, Float, Date, DateTime, Time, Other };
-
-Kind kindOf(const fb::Column &c)
+bool isNumber(const fb::Column &c)
 {
-    if (c.isText())
-        return Kind::Text;
-    if (c.isExactNumber())
-        return c.scale < 0 ? Kind::Scaled : Kind::Integer;
-    switch (c.sqlType) {
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return Kind::Float;
-    case SQL_TYPE_DATE:
-        return Kind::Date;
-    case SQL_TIMESTAMP:
-        return Kind::DateTime;
-    case SQL_TYPE_TIME:
-        return Kind::Time;
-    default:
-        return Kind::Other;
-    }
+    return c.isExactNumber() || c.kind == fb::ColumnKind::Double;
 }
 
-bool isNumber(Kind k)
+bool isDate(const fb::Column &c)
 {
-    return k == Kind::Integer || k == Kind::Scaled || k == Kind::Float;
-}
-
-bool hasFraction(const Value &typed)
-{
-    if (auto d = std::get_if<Decimal>(&typed))
-        return !(d->rescaled(0) == *d);
-    if (auto f = std::get_if<double>(&typed))
-        return std::trunc(*f) != *f;
-    return false;
-}
-
-// The largest scaled integer the column's storage holds.
-qint64 storageLimit(const fb::Column &c)
-{
-    if (c.sqlType == SQL_SHORT)
-        return std::numeric_limits<qint16>::max();
-    if (c.sqlType == SQL_LONG)
-        return std::numeric_limits<qint32>::max();
-    return std::numeric_limits<qint64>::max();
+    return c.kind == fb::ColumnKind::Date || c.kind == fb::ColumnKind::Timestamp;
 }
 
 } // namespace
@@ -156,14 +115,14 @@ int DatasetModel::widthInChars(int column) const
     const fb::Column *c = columnInfo(column);
     if (!c)
         return 0;
-    switch (kindOf(*c)) {
-    case Kind::Text:
+    if (c->isText())
         return c->length;
-    case Kind::Date:
+    switch (c->kind) {
+    case fb::ColumnKind::Date:
         return 10;
-    case Kind::DateTime:
+    case fb::ColumnKind::Timestamp:
         return 19;
-    case Kind::Time:
+    case fb::ColumnKind::Time:
         return 8;
     default:
         // A sign and the widest number the format gives for this storage.
@@ -195,7 +154,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return row + 1;
     case Qt::TextAlignmentRole: {
         const fb::Column *c = columnInfo(index.column());
-        if (c && isNumber(kindOf(*c)))
+        if (c && isNumber(*c))
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
@@ -205,7 +164,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         if (!c)
             return {};
         const Value &v = m_dataset->valueAt(row, fieldIndex(index.column()));
-        if (kindOf(*c) == Kind::Time) {
+        if (c->kind == fb::ColumnKind::Time) {
             if (auto t = std::get_if<QDateTime>(&v))
                 return t->time().toString(QStringLiteral("HH:mm:ss"));
         }
@@ -248,11 +207,10 @@ std::optional<Value> DatasetModel::valueFromInput(int column, const QVariant &in
     const fb::Column &c = *columnInfo(column);
     const DisplayColumn &d = displayColumn(column);
     const QString name = d.title.isEmpty() ? d.field : d.title;
-    const Kind kind = kindOf(c);
 
-    if ((kind == Kind::Date || kind == Kind::DateTime) && input.typeId() == QMetaType::QDateTime)
+    if (isDate(c) && input.typeId() == QMetaType::QDateTime)
         return Value(input.toDateTime());
-    if ((kind == Kind::Date || kind == Kind::DateTime) && input.typeId() == QMetaType::QDate)
+    if (isDate(c) && input.typeId() == QMetaType::QDate)
         return Value(QDateTime(input.toDate(), QTime(0, 0)));
 
     // Numbers handed over as numbers (a spin box, say) read as if typed.
@@ -269,60 +227,14 @@ std::optional<Value> DatasetModel::valueFromInput(int column, const QVariant &in
         text = input.toString();
     }
 
-    if (kind == Kind::Text)
+    // A cell's text goes to the dataset as typed: its checks name the column.
+    if (c.isText())
         return Value(text);
-    if (text.trimmed().isEmpty())
-        return Value(std::monostate{});
-
-    const QString invalid = QStringLiteral("Valor inválido para %1: \"%2\".").arg(name, text);
-    const QString outOfRange = QStringLiteral("Valor fora do limite para %1: \"%2\".").arg(name, text);
-    switch (kind) {
-    case Kind::Integer:
-    case Kind::Scaled: {
-        const auto typed = parseNumber(text);
-        if (!typed) {
-            refuse(invalid + QStringLiteral(" Digite um número, como 1.234,56."));
-            return std::nullopt;
-        }
-        // Silently rounding a fraction away would store a number nobody typed.
-        if (kind == Kind::Integer && hasFraction(*typed)) {
-            refuse(invalid + QStringLiteral(" Digite um número inteiro."));
-            return std::nullopt;
-        }
-        const auto exact = parseDecimal(text, -c.scale);
-        const qint64 limit = storageLimit(c);
-        if (!exact || exact->units > limit || exact->units < -limit) {
-            refuse(outOfRange);
-            return std::nullopt;
-        }
-        if (kind == Kind::Integer)
-            return Value(exact->units);
-        return Value(*exact);
-    }
-    case Kind::Float: {
-        if (!parseNumber(text)) {
-            refuse(invalid + QStringLiteral(" Digite um número, como 1.234,56."));
-            return std::nullopt;
-        }
-        const auto v = parseDouble(text);
-        if (!v) {
-            refuse(outOfRange);
-            return std::nullopt;
-        }
-        return Value(*v);
-    }
-    case Kind::Date:
-    case Kind::DateTime: {
-        const auto t = parseDateTime(text);
-        if (!t) {
-            refuse(invalid + QStringLiteral(" Digite uma data como 31/12/2024."));
-            return std::nullopt;
-        }
-        return Value(*t);
-    }
-    default:
-        // Kinds this program never edits: the dataset converts or refuses.
-        return Value(text);
+    try {
+        return valueFromTyped(c, text, name);
+    } catch (const Error &e) {
+        refuse(e.message());
+        return std::nullopt;
     }
 }
 

@@ -16,10 +16,10 @@ QStringList cols(std::initializer_list<const char *> names)
 // cache is re-read so that it shows what the server holds.
 void applyAndRefreshAfterPost(CachedDataset &ds, int errorLimit)
 {
-    ds.afterPost = [errorLimit](CachedDataset &d) {
+    ds.afterPost.add([errorLimit](CachedDataset &d) {
         d.applyUpdates(errorLimit);
         d.refresh();
-    };
+    });
 }
 
 } // namespace
@@ -33,6 +33,12 @@ const QString TDM::ComponentesSql = QStringLiteral(
     "REGMSMEDICAM, EXCIPIENTE2, EXCIPIENTE3, EXCIPIENTE4, EXCIPIENTE5, CLASSE, DESCONTO, CONDARMAZENA, ALIQIPI, "
     "ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO from COMPONEN where GRUPO = "
     "'VEI' order by COMPONENTE");
+
+const QString TDM::EstacoesColumns = QStringLiteral(
+    "ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
+    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO");
+
+const QString TDM::VehicleCodeParameter = QStringLiteral("varchar(20)");
 
 const QString TDM2::DcbSql = QStringLiteral(
     "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO from DCB "
@@ -63,9 +69,7 @@ TDM::TDM()
                               "DEFVIDEOORQ from USUARIOS order by USUARIO"),
                cols({"USUARIO"}), RowFinding::KeyOnly),
       Estacoes(QStringLiteral("Estacoes"), &sqlcon1,
-               QStringLiteral("select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
-                              "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
-                              "ROTULO6, USUARIO from ESTACOES order by ESTACAO"),
+               QStringLiteral("select ") + EstacoesColumns + QStringLiteral(" from ESTACOES order by ESTACAO"),
                cols({"ESTACAO"}), RowFinding::KeyOnly),
       Ensaios(QStringLiteral("Ensaios"), &sqlcon1, QString(), {}, RowFinding::AllColumns),
       CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), &sqlcon1, QString(), {}, RowFinding::AllColumns),
@@ -76,16 +80,15 @@ TDM::TDM()
     Unidades.setRequiredColumns(cols({"UNIDADE"}));
     Tutorial.setRequiredColumns(cols({"PAGINA"}));
 
-    Componentes.afterPost = [this](CachedDataset &d) {
-        if (onVehiclePosted)
-            onVehiclePosted();
+    // The vehicle rules lock the record fields before this save rule runs.
+    Componentes.afterPost.add([](CachedDataset &d) {
         d.applyUpdates(0);
         d.refresh();
-    };
-    Componentes.afterDelete = [](CachedDataset &d) {
+    });
+    Componentes.afterDelete.add([](CachedDataset &d) {
         d.applyUpdates(0);
         d.refresh();
-    };
+    });
     // Closing stores what is pending; nothing may stop the close itself.
     Componentes.beforeClose = [](CachedDataset &d) {
         try {
@@ -97,17 +100,21 @@ TDM::TDM()
 
     for (CachedDataset *list : {&Sinonimos, &ItensAss, &Incompat}) {
         applyAndRefreshAfterPost(*list, 0);
-        list->afterDelete = [](CachedDataset &d) { d.applyUpdates(0); };
+        list->afterDelete.add([](CachedDataset &d) { d.applyUpdates(0); });
     }
+    // The related lists hold the current vehicle's rows only.
+    Incompat.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), VehicleCodeParameter);
+    ItensAss.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGOCOMP"), VehicleCodeParameter);
+    Sinonimos.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), VehicleCodeParameter);
 
     applyAndRefreshAfterPost(Tutorial, 1);
-    Tutorial.afterDelete = [](CachedDataset &d) {
+    Tutorial.afterDelete.add([](CachedDataset &d) {
         d.applyUpdates(1);
         d.refresh();
-    };
+    });
 
     // The workstation claim posts one row and closes the dataset right after.
-    Estacoes.afterPost = [](CachedDataset &d) { d.applyUpdates(-1); };
+    Estacoes.afterPost.add([](CachedDataset &d) { d.applyUpdates(-1); });
 }
 
 void TDM::prepare(const QString &serverAddress, const QString &clientLibraryPathFile)

@@ -3,8 +3,6 @@
 #include "core/data/CachedDataset.h"
 #include "core/data/ConnectionSetup.h"
 
-#include <functional>
-
 namespace cadv {
 
 // Data module of the vehicle registry: the vehicle connection to the central
@@ -40,11 +38,12 @@ public:
     PlainQuery SQLQuery1;
     PlainQuery SQLQueryTutorial;
 
-    // Run by the vehicles' save rule after a post, before the apply: the
-    // main window locks the record fields and unlocks its buttons here.
-    std::function<void()> onVehiclePosted;
-
     static const QString ComponentesSql;
+    // The columns of ESTACOES, as every select of the workstations lists them.
+    static const QString EstacoesColumns;
+    // A vehicle code bound as a parameter: as wide as the widest code, so that
+    // the narrower list columns compare against it whole.
+    static const QString VehicleCodeParameter;
 };
 
 // Second data module: its own connection to the central database, opened

@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -263,14 +264,102 @@ void Transaction::rollback()
 
 // ---------------------------------------------------------------- metadata
 
-bool Column::isText() const
+namespace {
+
+ColumnKind kindOf(int sqlType, int subType, int scale)
 {
-    return sqlType == SQL_VARYING || sqlType == SQL_TEXT || (sqlType == SQL_BLOB && subType == 1);
+    switch (sqlType) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return ColumnKind::Text;
+    case SQL_BLOB:
+        return subType == 1 ? ColumnKind::TextBlob : ColumnKind::Other;
+    case SQL_SHORT:
+        return scale < 0 ? ColumnKind::Numeric : ColumnKind::SmallInt;
+    case SQL_LONG:
+        return scale < 0 ? ColumnKind::Numeric : ColumnKind::Integer;
+    case SQL_INT64:
+        return scale < 0 ? ColumnKind::Numeric : ColumnKind::BigInt;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return ColumnKind::Double;
+    case SQL_TYPE_DATE:
+        return ColumnKind::Date;
+    case SQL_TYPE_TIME:
+        return ColumnKind::Time;
+    case SQL_TIMESTAMP:
+        return ColumnKind::Timestamp;
+    case SQL_BOOLEAN:
+        return ColumnKind::Boolean;
+    default:
+        return ColumnKind::Other;
+    }
 }
 
-bool Column::isExactNumber() const
+} // namespace
+
+Column Column::of(const QString &name, ColumnKind kind, int length, int scale, const QString &table)
 {
-    return sqlType == SQL_SHORT || sqlType == SQL_LONG || sqlType == SQL_INT64;
+    Column c;
+    c.name = name;
+    c.field = table.isEmpty() ? QString() : name;
+    c.relation = table;
+    c.kind = kind;
+    switch (kind) {
+    case ColumnKind::Text:
+        c.sqlType = SQL_VARYING;
+        c.length = length;
+        break;
+    case ColumnKind::TextBlob:
+        c.sqlType = SQL_BLOB;
+        c.subType = 1;
+        c.length = 8;
+        break;
+    case ColumnKind::SmallInt:
+        c.sqlType = SQL_SHORT;
+        c.length = 2;
+        break;
+    case ColumnKind::Integer:
+        c.sqlType = SQL_LONG;
+        c.length = 4;
+        break;
+    case ColumnKind::BigInt:
+        c.sqlType = SQL_INT64;
+        c.length = 8;
+        break;
+    case ColumnKind::Numeric:
+        c.sqlType = length <= 4 ? SQL_SHORT : length <= 9 ? SQL_LONG : SQL_INT64;
+        c.length = length <= 4 ? 2 : length <= 9 ? 4 : 8;
+        c.scale = -std::abs(scale);
+        c.subType = 1; // NUMERIC, as the server marks it
+        break;
+    case ColumnKind::Double:
+        c.sqlType = SQL_DOUBLE;
+        c.length = 8;
+        break;
+    case ColumnKind::Date:
+        c.sqlType = SQL_TYPE_DATE;
+        c.length = 4;
+        break;
+    case ColumnKind::Time:
+        c.sqlType = SQL_TYPE_TIME;
+        c.length = 4;
+        break;
+    case ColumnKind::Timestamp:
+        c.sqlType = SQL_TIMESTAMP;
+        c.length = 8;
+        break;
+    case ColumnKind::Boolean:
+        c.sqlType = SQL_BOOLEAN;
+        c.length = 1;
+        break;
+    case ColumnKind::Other:
+        c.sqlType = SQL_BLOB;
+        c.length = 8;
+        break;
+    }
+    return c;
 }
 
 namespace {
@@ -291,6 +380,7 @@ std::vector<Column> describe(ThrowStatusWrapper *st, IMessageMetadata *meta, std
         c.length = static_cast<int>(meta->getLength(st, i));
         c.subType = meta->getSubType(st, i);
         c.nullable = meta->isNullable(st, i);
+        c.kind = kindOf(c.sqlType, c.subType, c.scale);
         cols.push_back(c);
         offsets.push_back(meta->getOffset(st, i));
         nullOffsets.push_back(meta->getNullOffset(st, i));
@@ -377,6 +467,11 @@ void Statement::bind(int index, const Value &value, const QString &what)
     }
     const QString name = describeWhat(what, c, index);
     Client &client = m_tr.attachment().client();
+    // Only encoding here: what a user typed was read and checked on its way
+    // into the dataset. Text that cannot be encoded (a character outside
+    // Windows-1252, more than the parameter holds) is still refused as bad
+    // text, since statements bind text from anywhere; a value of the wrong
+    // kind for a number or a date is the program's fault.
 
     auto asDecimal = [&](int scale) -> Decimal {
         if (auto v = std::get_if<qint64>(&value))
@@ -389,21 +484,14 @@ void Statement::bind(int index, const Value &value, const QString &what)
             if (auto d = Decimal::parse(*v))
                 return d->rescaled(scale);
         }
-        throw BadTextError(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(valueToString(value), name));
+        throw Error(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(valueToString(value), name));
     };
 
     switch (c.sqlType) {
     case SQL_VARYING:
     case SQL_TEXT: {
         const QString text = valueToString(value);
-        const QByteArray bytes = win1252::encode(text, name);
-        if (bytes.size() > c.length) {
-            throw BadTextError(QStringLiteral("O texto de %1 tem %2 caracteres, mas cabem no máximo %3: "
-                                              "nada foi gravado.")
-                                   .arg(name)
-                                   .arg(bytes.size())
-                                   .arg(c.length));
-        }
+        const QByteArray bytes = win1252::encodeFitting(text, c.length, name);
         if (c.sqlType == SQL_VARYING) {
             const auto len = static_cast<unsigned short>(bytes.size());
             std::memcpy(data, &len, sizeof len);
@@ -420,12 +508,12 @@ void Statement::bind(int index, const Value &value, const QString &what)
         const Decimal d = asDecimal(-c.scale);
         if (c.sqlType == SQL_SHORT) {
             if (d.units < -32768 || d.units > 32767)
-                throw BadTextError(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
+                throw Error(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
             const auto v = static_cast<qint16>(d.units);
             std::memcpy(data, &v, sizeof v);
         } else if (c.sqlType == SQL_LONG) {
             if (d.units < INT32_MIN || d.units > INT32_MAX)
-                throw BadTextError(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
+                throw Error(QStringLiteral("O valor %1 não cabe em %2.").arg(d.toString(), name));
             const auto v = static_cast<qint32>(d.units);
             std::memcpy(data, &v, sizeof v);
         } else {
@@ -440,7 +528,7 @@ void Statement::bind(int index, const Value &value, const QString &what)
         if (auto s = std::get_if<QString>(&value)) {
             auto d = Decimal::parse(*s);
             if (!d)
-                throw BadTextError(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(*s, name));
+                throw Error(QStringLiteral("O valor \"%1\" não é um número válido para %2.").arg(*s, name));
             v = d->toDouble();
         } else {
             v = valueToDouble(value);
@@ -462,7 +550,7 @@ void Statement::bind(int index, const Value &value, const QString &what)
         else if (auto s = std::get_if<QString>(&value))
             t = QDateTime::fromString(*s, Qt::ISODate);
         if (!t.isValid())
-            throw BadTextError(QStringLiteral("O valor \"%1\" não é uma data válida para %2.").arg(valueToString(value), name));
+            throw Error(QStringLiteral("O valor \"%1\" não é uma data válida para %2.").arg(valueToString(value), name));
         const QDate d = t.date();
         const QTime tm = t.time();
         IUtil *util = client.util();

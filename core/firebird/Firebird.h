@@ -126,18 +126,46 @@ private:
     Firebird::ITransaction *m_tr;
 };
 
+// What a column holds, as the rest of the program needs to know it; only
+// this layer knows the client library's type codes.
+enum class ColumnKind {
+    Text,      // CHAR, VARCHAR: at most `length` characters
+    TextBlob,  // BLOB SUB_TYPE TEXT: any length
+    SmallInt,  // whole numbers in 16 bits
+    Integer,   // whole numbers in 32 bits
+    BigInt,    // whole numbers in 64 bits
+    Numeric,   // exact, `-scale` decimals, stored in `length` bytes as a scaled integer
+    Double,    // DOUBLE PRECISION, FLOAT
+    Date,
+    Time,
+    Timestamp,
+    Boolean,
+    Other,     // binary BLOBs and the like: never typed in
+};
+
 struct Column {
     QString name;     // alias, as the select names it
     QString field;    // underlying column, empty for expressions
     QString relation; // table, empty for expressions
-    int sqlType = 0;  // SQL_VARYING, SQL_INT64, ... without the null flag
+    ColumnKind kind = ColumnKind::Other;
+    int sqlType = 0;  // the client library's code, for the binder
     int scale = 0;    // negative for NUMERIC, as Firebird keeps it
     int length = 0;   // characters for text (WIN1252: bytes), bytes otherwise
     int subType = 0;  // 1 for text BLOBs
     bool nullable = true;
 
-    bool isText() const;
-    bool isExactNumber() const;
+    bool isText() const { return kind == ColumnKind::Text || kind == ColumnKind::TextBlob; }
+    bool isExactNumber() const
+    {
+        return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer || kind == ColumnKind::BigInt ||
+            kind == ColumnKind::Numeric;
+    }
+
+    // A column as a select over `table` would describe it, for rows held in
+    // memory. `length`: characters for Text; for Numeric the digits decide
+    // the storage (up to 4: 16 bits, 9: 32 bits, else 64), as the server does.
+    static Column of(const QString &name, ColumnKind kind, int length = 0, int scale = 0,
+                     const QString &table = {});
 };
 
 class ResultSet;
@@ -152,8 +180,11 @@ public:
     const std::vector<Column> &inputs() const { return m_inputs; }
     const std::vector<Column> &outputs() const { return m_outputs; }
 
-    // Binds parameter i (0-based). Text beyond the parameter's width or
-    // outside Windows-1252 is refused before anything is sent.
+    // Binds parameter i (0-based): encodes the value, already of the
+    // parameter's kind (text in plain notation is read for numbers and ISO
+    // dates). Text beyond the parameter's width or outside Windows-1252 is
+    // refused (BadTextError) before anything is sent; any other value that
+    // cannot be encoded is a fault (Error).
     void bind(int index, const Value &value, const QString &what = {});
     void bindAll(const std::vector<Value> &values);
 

@@ -48,16 +48,6 @@ const char *const kOtherGroups[] = {"MP", "MP", "MP", "EXC", "REV"};
 
 } // namespace
 
-QString upperAsciiOnly(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(static_cast<char16_t>(c.unicode() - 32));
-    }
-    return out;
-}
-
 QString encodedLoginText(const QString &text)
 {
     return QString::fromLatin1(loginEncode(win1252::encode(upperAsciiOnly(text), QStringLiteral("usuário ou senha"))));

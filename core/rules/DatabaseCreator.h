@@ -32,9 +32,6 @@ void addLargeData(fb::Attachment &att, const LargeDataSize &size, const std::fun
 void addOrUpdateUser(fb::Attachment &att, const QString &name, const QString &password,
                      const std::vector<int> &rights);
 
-// Upper-cases the letters a to z only, as the login does.
-QString upperAsciiOnly(const QString &text);
-
 // The stored form of a user name or password.
 QString encodedLoginText(const QString &text);
 

@@ -1,6 +1,5 @@
 #include "core/rules/LoginCheck.h"
 
-#include "core/rules/DatabaseCreator.h"
 #include "core/data/TDM.h"
 #include "core/text/Win1252.h"
 #include "core/text/LoginEncoding.h"

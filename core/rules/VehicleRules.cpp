@@ -21,7 +21,7 @@ VehicleRules::VehicleRules(TDM &dm, VehicleScreen *screen) : m_dm(dm), m_screen(
         m_screen->recordFieldUnlock();
         m_screen->prepareDescriptionForInsert();
     };
-    v.afterInsert = [this](CachedDataset &ds) { setDefaults(ds); };
+    v.afterInsert.add(&m_listening, [this](CachedDataset &ds) { setDefaults(ds); });
     v.beforeEdit = [this](CachedDataset &) {
         if (!m_screen || !m_screen->recordPanelVisible())
             return;
@@ -34,20 +34,17 @@ VehicleRules::VehicleRules(TDM &dm, VehicleScreen *screen) : m_dm(dm), m_screen(
         if (m_screen)
             m_screen->showMessage(e.message());
     };
-    m_dm.onVehiclePosted = [this] {
+    // Back to browsing: the record locked again, the main buttons free.
+    // After a post this comes before the data module's save rule.
+    auto backToBrowse = [this](CachedDataset &) {
         if (!m_screen)
             return;
         m_screen->recordFieldLock();
         m_screen->mainButtonUnlock();
     };
-    v.afterCancel = [this](CachedDataset &) {
-        if (!m_screen)
-            return;
-        m_screen->recordFieldLock();
-        m_screen->mainButtonUnlock();
-    };
+    v.afterPost.addFirst(&m_listening, backToBrowse);
+    v.afterCancel.add(&m_listening, backToBrowse);
     v.beforeDelete = [this](CachedDataset &ds) { cascadeDelete(ds); };
-    v.afterScroll = [this](CachedDataset &) { reloadRelatedLists(); };
 }
 
 qint64 VehicleRules::nextComponentCode()
@@ -98,25 +95,6 @@ void VehicleRules::cascadeDelete(CachedDataset &ds)
     ds.addApplyStatement(QStringLiteral("delete from Sinonimo where Codigo     = cast(? as varchar(20))"), {code});
     ds.addApplyStatement(QStringLiteral("delete from Incompat where Codigo     = cast(? as varchar(20))"), {code});
     ds.addApplyStatement(QStringLiteral("delete from ItensAss where CodigoComp = cast(? as varchar(20))"), {code});
-}
-
-void VehicleRules::reloadRelatedLists()
-{
-    const QString code = m_dm.Componentes.currentIndex() >= 0 || m_dm.Componentes.state() == DatasetState::Insert
-                             ? m_dm.Componentes.text(QStringLiteral("CODIGO"))
-                             : QString();
-    m_dm.Incompat.close();
-    m_dm.Incompat.setSql(QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = cast(? as varchar(20))"),
-                         {code});
-    m_dm.Incompat.open();
-    m_dm.ItensAss.close();
-    m_dm.ItensAss.setSql(QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, "
-                                        "CODIGODOITEMASS from ITENSASS where CODIGOCOMP = cast(? as varchar(20))"),
-                         {code});
-    m_dm.ItensAss.open();
-    m_dm.Sinonimos.close();
-    m_dm.Sinonimos.setSql(QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = cast(? as varchar(20))"), {code});
-    m_dm.Sinonimos.open();
 }
 
 } // namespace cadv

@@ -2,6 +2,7 @@
 
 #include "core/data/TDM.h"
 
+#include <QObject>
 #include <QString>
 
 namespace cadv {
@@ -40,10 +41,6 @@ public:
     // way the server does, plus one; 1 when there is none or it is not a number.
     qint64 nextComponentCode();
 
-    // Reloads synonyms, incompatibilities and associated items of the
-    // current vehicle.
-    void reloadRelatedLists();
-
 private:
     void setDefaults(CachedDataset &ds);
     void checkBeforePost(CachedDataset &ds);
@@ -51,6 +48,8 @@ private:
 
     TDM &m_dm;
     VehicleScreen *m_screen;
+    // Owns the listeners these rules add to the datasets: they go with the rules.
+    QObject m_listening;
 };
 
 } // namespace cadv

@@ -2,27 +2,9 @@
 
 #include "core/data/TDM.h"
 #include "core/suite/SharedLoginFiles.h"
+#include "core/text/LoginEncoding.h"
 
 namespace cadv {
-
-namespace {
-
-// Only a to z change case: the suite's other programs compare names this way.
-QString upperAsciiLetters(QString s)
-{
-    for (QChar &c : s) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
-    }
-    return s;
-}
-
-const QString ClaimSql = QStringLiteral(
-    "Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
-    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO from ESTACOES "
-    "where upper(USUARIO) = ?");
-
-} // namespace
 
 QString workstationCaption(const QString &currentUser, const QString &workstation)
 {
@@ -47,9 +29,10 @@ WorkstationClaimResult claimWorkstation(TDM &dm, const QString &currentUser, con
     WorkstationClaimResult result;
     CachedDataset &ds = dm.Estacoes;
     ds.close();
-    const QString user = upperAsciiLetters(currentUser);
+    const QString user = upperAsciiOnly(currentUser);
     // Bound, not spliced into the text: a name with a quote is still a name.
-    ds.setSql(ClaimSql, {Value(user)});
+    ds.setSql(QStringLiteral("Select ") + TDM::EstacoesColumns + QStringLiteral(" from ESTACOES where upper(USUARIO) = ?"),
+              {Value(user)});
     ds.open();
 
     struct CloseAtEnd {
@@ -57,7 +40,7 @@ WorkstationClaimResult claimWorkstation(TDM &dm, const QString &currentUser, con
         ~CloseAtEnd() { d.close(); }
     } closer{ds};
 
-    const QString found = ds.isEmpty() ? QString() : upperAsciiLetters(ds.text(QStringLiteral("USUARIO")));
+    const QString found = ds.isEmpty() ? QString() : upperAsciiOnly(ds.text(QStringLiteral("USUARIO")));
     if (found != user) {
         result.message = noWorkstationMessage(currentUser);
         return result;

@@ -34,4 +34,14 @@ QByteArray loginEncode(const QByteArray &text)
     return out;
 }
 
+QString upperAsciiOnly(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(static_cast<char16_t>(c.unicode() - 32));
+    }
+    return out;
+}
+
 } // namespace cadv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace cadv {
 
@@ -10,5 +11,9 @@ namespace cadv {
 // "A".."P" each. Only the first length-mod-32 bytes take part, as in every
 // other program of the suite, so that stored values keep matching.
 QByteArray loginEncode(const QByteArray &win1252Text);
+
+// Upper-cases the letters a to z only, as the login and the suite's other
+// programs compare user names.
+QString upperAsciiOnly(const QString &text);
 
 } // namespace cadv

@@ -82,4 +82,17 @@ QByteArray encode(QStringView text, const QString &what)
                                 QStringLiteral("%1").arg(shown.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper()));
 }
 
+QByteArray encodeFitting(QStringView text, qsizetype maxChars, const QString &what)
+{
+    QByteArray bytes = encode(text, what);
+    if (bytes.size() > maxChars) {
+        throw BadTextError(QStringLiteral("O texto de %1 tem %2 caracteres, mas cabem no máximo %3: "
+                                          "nada foi gravado.")
+                               .arg(what)
+                               .arg(bytes.size())
+                               .arg(maxChars));
+    }
+    return bytes;
+}
+
 } // namespace cadv::win1252

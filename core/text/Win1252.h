@@ -27,4 +27,7 @@ std::optional<QByteArray> tryEncode(QStringView text, qsizetype *badIndex = null
 // offending character.
 QByteArray encode(QStringView text, const QString &what);
 
+// As encode(), and refuses (BadTextError) a text longer than `maxChars`.
+QByteArray encodeFitting(QStringView text, qsizetype maxChars, const QString &what);
+
 } // namespace cadv::win1252

@@ -3,13 +3,9 @@
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "core/data/DisplayFormat.h"
-#include "core/text/Win1252.h"
+#include "core/data/FieldInput.h"
 
 #include <QWidget>
-#include <ibase.h>
-
-#include <cmath>
-#include <limits>
 
 namespace cadv {
 
@@ -18,25 +14,6 @@ namespace {
 bool isChanging(const CachedDataset *ds)
 {
     return ds && (ds->state() == DatasetState::Insert || ds->state() == DatasetState::Edit);
-}
-
-// The largest scaled integer the column's storage holds.
-qint64 storageLimit(const fb::Column &c)
-{
-    if (c.sqlType == SQL_SHORT)
-        return std::numeric_limits<qint16>::max();
-    if (c.sqlType == SQL_LONG)
-        return std::numeric_limits<qint32>::max();
-    return std::numeric_limits<qint64>::max();
-}
-
-bool hasFraction(const Value &typed)
-{
-    if (auto d = std::get_if<Decimal>(&typed))
-        return !(d->rescaled(0) == *d);
-    if (auto f = std::get_if<double>(&typed))
-        return std::trunc(*f) != *f;
-    return false;
 }
 
 } // namespace
@@ -198,6 +175,11 @@ bool DBFieldLink::exit()
     try {
         write();
     } catch (const Error &e) {
+        if (!isInputError(e)) {
+            m_control->setFocus(Qt::OtherFocusReason);
+            reportError(e);
+            return false;
+        }
         // Back to the field first: the message box must not become a way out.
         m_exiting = true;
         m_control->setFocus(Qt::OtherFocusReason);
@@ -227,64 +209,9 @@ Value DBFieldLink::valueFromText(const QString &text) const
     const int index = fieldIndex();
     if (index < 0)
         return Value(text);
-    const fb::Column &c = m_dataset->columns()[static_cast<size_t>(index)];
-    if (c.isText()) {
-        // An emptied field holds no value, like one never filled.
-        if (text.isEmpty())
-            return std::monostate{};
-        // The dataset refuses these too, but naming the column; the user
-        // knows the field by its label.
-        win1252::encode(text, label());
-        if (c.sqlType != SQL_BLOB && text.size() > c.length) {
-            throw BadTextError(QStringLiteral("O texto de %1 tem %2 caracteres, mas cabem no máximo %3: "
-                                              "nada foi gravado.")
-                                   .arg(label())
-                                   .arg(text.size())
-                                   .arg(c.length));
-        }
-        return text;
-    }
-    if (text.trimmed().isEmpty())
-        return std::monostate{};
-
-    const QString invalid = QStringLiteral("Valor inválido para %1: \"%2\".").arg(label(), text);
-    if (c.isExactNumber()) {
-        const auto typed = parseNumber(text);
-        if (!typed)
-            throw ConvertError(invalid + QStringLiteral(" Digite um número, como 1.234,56."));
-        // Rounding a fraction away would store a number nobody typed.
-        if (c.scale == 0 && hasFraction(*typed))
-            throw ConvertError(invalid + QStringLiteral(" Digite um número inteiro."));
-        const auto exact = parseDecimal(text, -c.scale);
-        const qint64 limit = storageLimit(c);
-        if (!exact || exact->units > limit || exact->units < -limit)
-            throw ConvertError(QStringLiteral("Valor fora do limite para %1: \"%2\".").arg(label(), text));
-        if (c.scale == 0)
-            return Value(exact->units);
-        return Value(*exact);
-    }
-    switch (c.sqlType) {
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        if (!parseNumber(text))
-            throw ConvertError(invalid + QStringLiteral(" Digite um número, como 1.234,56."));
-        const auto v = parseDouble(text);
-        if (!v)
-            throw ConvertError(QStringLiteral("Valor fora do limite para %1: \"%2\".").arg(label(), text));
-        return Value(*v);
-    }
-    case SQL_TYPE_DATE:
-    case SQL_TIMESTAMP: {
-        const auto t = parseDateTime(text);
-        if (!t)
-            throw ConvertError(invalid + QStringLiteral(" Digite uma data como 31/12/2024."));
-        return Value(*t);
-    }
-    default:
-        // Kinds this program never edits: the dataset converts or refuses.
-        return Value(text);
-    }
+    // The dataset checks text too, but naming the column; the user knows
+    // the field by its label.
+    return valueFromTyped(m_dataset->columns()[static_cast<size_t>(index)], text, label());
 }
 
 } // namespace cadv

@@ -3,6 +3,7 @@
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "core/data/CachedDataset.h"
+#include "core/data/FieldInput.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -76,7 +77,7 @@ bool DBGrid::guarded(F &&operation)
         return true;
     } catch (const Error &e) {
         // A value the user typed and the column refuses is his to correct.
-        if (dynamic_cast<const ConvertError *>(&e) || dynamic_cast<const BadTextError *>(&e))
+        if (isInputError(e))
             Messages::instance().show(Messages::Kind::Error, e.message());
         else
             reportError(e);

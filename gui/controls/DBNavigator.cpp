@@ -3,6 +3,7 @@
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "core/data/CachedDataset.h"
+#include "core/data/FieldInput.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -106,11 +107,6 @@ QIcon buttonIcon(Button b)
     }
     p.end();
     return QIcon(pixmap);
-}
-
-bool isInputError(const Error &e)
-{
-    return dynamic_cast<const ConvertError *>(&e) || dynamic_cast<const BadTextError *>(&e);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "gui/login/PainelLogin.h"
 
-#include "core/rules/DatabaseCreator.h"
+#include "core/text/LoginEncoding.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -37,16 +37,16 @@ protected:
     {
         auto hook = [this](const char *name) { return [this, name](CachedDataset &) { events << name; }; };
         ds.beforeScroll = hook("beforeScroll");
-        ds.afterScroll = hook("afterScroll");
+        ds.afterScroll.add(hook("afterScroll"));
         ds.beforeInsert = hook("beforeInsert");
-        ds.afterInsert = hook("afterInsert");
+        ds.afterInsert.add(hook("afterInsert"));
         ds.beforeEdit = hook("beforeEdit");
         ds.beforePost = hook("beforePost");
-        ds.afterPost = hook("afterPost");
+        ds.afterPost.add(hook("afterPost"));
         ds.beforeCancel = hook("beforeCancel");
-        ds.afterCancel = hook("afterCancel");
+        ds.afterCancel.add(hook("afterCancel"));
         ds.beforeDelete = hook("beforeDelete");
-        ds.afterDelete = hook("afterDelete");
+        ds.afterDelete.add(hook("afterDelete"));
         ds.beforeClose = hook("beforeClose");
     }
 
@@ -137,7 +137,7 @@ TEST_F(CachedDatasetTest, LeavingAnInsertPostsOnlyWhenSomethingChanged)
     EXPECT_EQ(ds->pendingChanges(), 0);
 
     // A value set by the after-insert rule counts as a change.
-    ds->afterInsert = [](CachedDataset &d) { d.setValue(QStringLiteral("GRUPO"), QStringLiteral("VEI")); };
+    ds->afterInsert.add([](CachedDataset &d) { d.setValue(QStringLiteral("GRUPO"), QStringLiteral("VEI")); });
     ds->insert();
     ds->setValue(QStringLiteral("APELIDO"), QStringLiteral("Base nova"));
     ds->first();
@@ -248,6 +248,22 @@ TEST_F(CachedDatasetTest, RefusedSaveStaysPendingAndGoesOutWithTheNextApply)
     EXPECT_EQ(mine->applyUpdates(0), 0);
     EXPECT_EQ(mine->pendingChanges(), 0);
     EXPECT_EQ(count(QStringLiteral("CODIGO = '000007'")), QStringLiteral("1"));
+}
+
+TEST_F(CachedDatasetTest, ARefusedInsertTakenBackLeavesNothingToSend)
+{
+    auto mine = synonyms(a);
+    mine->insert();
+    mine->setValue(QStringLiteral("APELIDO"), QStringLiteral("Gel base")); // the key is taken
+    mine->setValue(QStringLiteral("CODIGO"), QStringLiteral("000002"));
+    mine->post();
+    ASSERT_EQ(mine->applyUpdates(0), 1);
+
+    EXPECT_TRUE(mine->revertRecord());
+    EXPECT_EQ(mine->pendingChanges(), 0);
+    EXPECT_NO_THROW(mine->refresh()) << "nothing pending any more";
+    EXPECT_EQ(mine->recordCount(), 3);
+    EXPECT_EQ(count(), QStringLiteral("3"));
 }
 
 TEST_F(CachedDatasetTest, DeletingARowDeletedElsewhereStaysPendingSilently)

@@ -130,3 +130,36 @@ TEST(Database, LargeDataContinuesTheCodeRange)
                      {before}),
               QStringLiteral("5"));
 }
+
+// Columns made for rows held in memory must look to the rest of the program
+// exactly like the ones the engine describes.
+TEST(Database, ColumnKindsAreTheEnginesAndMemoryColumnsMatchThem)
+{
+    using fb::ColumnKind;
+    test::ScratchDatabase db;
+    auto tr = db.attachment().startTransaction();
+    fb::Statement stmt(*tr, QStringLiteral(
+        "select cast('a' as varchar(5)), cast('a' as char(3)), cast('a' as blob sub_type text), "
+        "cast(1 as smallint), cast(1 as integer), cast(1 as bigint), cast(1 as numeric(4,2)), "
+        "cast(1 as numeric(9,3)), cast(1 as numeric(18,8)), cast(1 as double precision), "
+        "current_date, current_time, current_timestamp, true from rdb$database"));
+    const fb::Column expected[] = {
+        fb::Column::of({}, ColumnKind::Text, 5),     fb::Column::of({}, ColumnKind::Text, 3),
+        fb::Column::of({}, ColumnKind::TextBlob),    fb::Column::of({}, ColumnKind::SmallInt),
+        fb::Column::of({}, ColumnKind::Integer),     fb::Column::of({}, ColumnKind::BigInt),
+        fb::Column::of({}, ColumnKind::Numeric, 4, 2), fb::Column::of({}, ColumnKind::Numeric, 9, 3),
+        fb::Column::of({}, ColumnKind::Numeric, 18, 8), fb::Column::of({}, ColumnKind::Double),
+        fb::Column::of({}, ColumnKind::Date),        fb::Column::of({}, ColumnKind::Time),
+        fb::Column::of({}, ColumnKind::Timestamp),   fb::Column::of({}, ColumnKind::Boolean),
+    };
+    const auto &cols = stmt.outputs();
+    ASSERT_EQ(cols.size(), std::size(expected));
+    for (size_t i = 0; i < cols.size(); ++i) {
+        EXPECT_EQ(cols[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(cols[i].scale, expected[i].scale) << i;
+        EXPECT_EQ(cols[i].subType, expected[i].subType) << i;
+        if (cols[i].kind != ColumnKind::TextBlob) { // a BLOB's length is its id's
+            EXPECT_EQ(cols[i].length, expected[i].length) << i;
+        }
+    }
+}

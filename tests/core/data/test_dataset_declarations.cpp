@@ -39,7 +39,10 @@ TEST_F(DeclarationsTest, EveryDeclaredQueryRunsAgainstTheSchema)
 TEST_F(DeclarationsTest, AVehicleSaveReachesTheServerAtOnce)
 {
     int posted = 0;
-    dm.onVehiclePosted = [&] { ++posted; };
+    dm.Componentes.afterPost.addFirst(nullptr, [&](CachedDataset &d) {
+        ++posted;
+        EXPECT_EQ(d.pendingChanges(), 1) << "a listener put first sees the row before the save rule sends it";
+    });
     auto &v = dm.Componentes;
     v.open();
     ASSERT_TRUE(v.locate(QStringLiteral("COMPONENTE"), QStringLiteral("Gel de natrosol")));
@@ -73,7 +76,7 @@ TEST_F(DeclarationsTest, ClosingTheVehiclesStoresAPendingChange)
     auto &v = dm.Componentes;
     v.open();
     const QString code = v.text(QStringLiteral("CODIGO"));
-    dm.Componentes.afterPost = nullptr; // a change posted but not yet applied
+    dm.Componentes.afterPost.clear(); // a change posted but not yet applied
     v.edit();
     v.setValue(QStringLiteral("LOTE"), QStringLiteral("L-2026"));
     v.post();
@@ -90,4 +93,39 @@ TEST_F(DeclarationsTest, ListDeletesAreAppliedWithoutRefresh)
     db.attachment().executeCommitted(QStringLiteral("delete from SINONIMO where APELIDO = ?"), {alias});
     EXPECT_NO_THROW(s.remove());
     EXPECT_EQ(s.pendingChanges(), 1) << "retried by the next apply of the list";
+}
+
+TEST_F(DeclarationsTest, TheRelatedListsFollowTheCurrentVehicle)
+{
+    QStringList reopened;
+    for (CachedDataset *list : {&dm.Incompat, &dm.ItensAss, &dm.Sinonimos})
+        list->afterOpen.add([&](CachedDataset &d) { reopened << d.name(); });
+    // A panel listening to the vehicles' moves takes nothing from the lists.
+    int panelMoves = 0;
+    dm.Componentes.afterScroll.add([&](CachedDataset &) { ++panelMoves; });
+
+    auto &v = dm.Componentes;
+    v.open();
+    EXPECT_EQ(reopened, (QStringList{"Incompat", "ItensAss", "Sinonimos"}));
+    EXPECT_EQ(panelMoves, 1);
+    EXPECT_EQ(dm.Incompat.sql(),
+              QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = cast(? as varchar(20))"));
+    EXPECT_EQ(dm.ItensAss.sql(), QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, "
+                                                "CODIGODOITEMASS from ITENSASS where CODIGOCOMP = cast(? as varchar(20))"));
+    EXPECT_EQ(dm.Sinonimos.sql(),
+              QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = cast(? as varchar(20))"));
+
+    // Every vehicle's lists hold its own rows, and as many as the server has.
+    for (v.first(); !v.eof(); v.next()) {
+        const QString code = v.text(QStringLiteral("CODIGO"));
+        for (const auto &[list, table, column] :
+             {std::tuple{&dm.Incompat, "INCOMPAT", "CODIGO"}, std::tuple{&dm.ItensAss, "ITENSASS", "CODIGOCOMP"},
+              std::tuple{&dm.Sinonimos, "SINONIMO", "CODIGO"}}) {
+            EXPECT_EQ(list->params(), std::vector<Value>{Value(code)});
+            EXPECT_EQ(QString::number(list->recordCount()),
+                      scalar(db.attachment(), QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, column),
+                             {code}))
+                << table << " of " << code.toStdString();
+        }
+    }
 }

@@ -1,0 +1,154 @@
+#include "core/data/FieldInput.h"
+
+#include "core/data/DisplayFormat.h"
+#include "core/text/Win1252.h"
+
+#include <cmath>
+#include <limits>
+
+namespace cadv {
+
+namespace {
+
+using fb::ColumnKind;
+
+bool hasFraction(const Value &typed)
+{
+    if (auto d = std::get_if<Decimal>(&typed))
+        return !(d->rescaled(0) == *d);
+    if (auto f = std::get_if<double>(&typed))
+        return std::trunc(*f) != *f;
+    return false;
+}
+
+bool isDate(const fb::Column &c)
+{
+    return c.kind == ColumnKind::Date || c.kind == ColumnKind::Timestamp;
+}
+
+} // namespace
+
+void checkColumnText(const fb::Column &c, const QString &text, const QString &name)
+{
+    if (c.kind == ColumnKind::Text)
+        win1252::encodeFitting(text, c.length, name);
+    else
+        win1252::encode(text, name);
+}
+
+qint64 storageLimit(const fb::Column &c)
+{
+    if (c.length == 2)
+        return std::numeric_limits<qint16>::max();
+    if (c.length == 4)
+        return std::numeric_limits<qint32>::max();
+    return std::numeric_limits<qint64>::max();
+}
+
+Value valueFromTyped(const fb::Column &c, const QString &text, const QString &label)
+{
+    if (c.isText()) {
+        // An emptied field holds no value, like one never filled.
+        if (text.isEmpty())
+            return std::monostate{};
+        checkColumnText(c, text, label);
+        return text;
+    }
+    if (text.trimmed().isEmpty())
+        return std::monostate{};
+
+    const QString invalid = QStringLiteral("Valor inválido para %1: \"%2\".").arg(label, text);
+    const QString outOfRange = QStringLiteral("Valor fora do limite para %1: \"%2\".").arg(label, text);
+    if (c.isExactNumber()) {
+        const auto typed = parseNumber(text);
+        if (!typed)
+            throw ConvertError(invalid + QStringLiteral(" Digite um número, como 1.234,56."));
+        // Rounding a fraction away would store a number nobody typed.
+        if (c.scale == 0 && hasFraction(*typed))
+            throw ConvertError(invalid + QStringLiteral(" Digite um número inteiro."));
+        const auto exact = parseDecimal(text, -c.scale);
+        const qint64 limit = storageLimit(c);
+        if (!exact || exact->units > limit || exact->units < -limit)
+            throw ConvertError(outOfRange);
+        if (c.scale == 0)
+            return Value(exact->units);
+        return Value(*exact);
+    }
+    if (c.kind == ColumnKind::Double) {
+        if (!parseNumber(text))
+            throw ConvertError(invalid + QStringLiteral(" Digite um número, como 1.234,56."));
+        const auto v = parseDouble(text);
+        if (!v)
+            throw ConvertError(outOfRange);
+        return Value(*v);
+    }
+    if (isDate(c)) {
+        const auto t = parseDateTime(text);
+        if (!t)
+            throw ConvertError(invalid + QStringLiteral(" Digite uma data como 31/12/2024."));
+        return Value(*t);
+    }
+    // Kinds this program never edits: the dataset converts or refuses.
+    return Value(text);
+}
+
+Value convertToColumn(const fb::Column &c, const Value &v)
+{
+    if (isNull(v))
+        return v;
+    const QString &name = c.name;
+    if (c.isText()) {
+        const QString text = valueToString(v);
+        checkColumnText(c, text, name);
+        return text;
+    }
+    if (auto s = std::get_if<QString>(&v); s && s->trimmed().isEmpty())
+        return std::monostate{};
+    if (c.isExactNumber()) {
+        std::optional<Decimal> d;
+        if (auto i = std::get_if<qint64>(&v))
+            d = Decimal{*i, 0};
+        else if (auto dec = std::get_if<Decimal>(&v))
+            d = *dec;
+        else if (auto f = std::get_if<double>(&v))
+            d = Decimal::fromDouble(*f, -c.scale);
+        else if (auto s = std::get_if<QString>(&v))
+            d = Decimal::parse(*s);
+        if (!d)
+            throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(valueToString(v), name));
+        if (c.scale == 0)
+            return d->rescaled(0).units;
+        return d->rescaled(-c.scale);
+    }
+    if (c.kind == ColumnKind::Double) {
+        if (auto s = std::get_if<QString>(&v)) {
+            const auto d = Decimal::parse(*s);
+            if (!d)
+                throw ConvertError(QStringLiteral("'%1' não é um valor válido para %2.").arg(*s, name));
+            return d->toDouble();
+        }
+        return valueToDouble(v);
+    }
+    if (isDate(c) || c.kind == ColumnKind::Time) {
+        if (auto t = std::get_if<QDateTime>(&v))
+            return *t;
+        if (auto s = std::get_if<QString>(&v)) {
+            QDateTime t = QDateTime::fromString(*s, Qt::ISODate);
+            if (!t.isValid())
+                t = QDateTime::fromString(*s, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (!t.isValid())
+                t = QDateTime(QDate::fromString(*s, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+            if (t.isValid())
+                return t;
+        }
+        throw ConvertError(QStringLiteral("'%1' não é uma data válida para %2.").arg(valueToString(v), name));
+    }
+    return v;
+}
+
+bool isInputError(const std::exception &e)
+{
+    return dynamic_cast<const ConvertError *>(&e) || dynamic_cast<const BadTextError *>(&e);
+}
+
+} // namespace cadv

@@ -1,0 +1,107 @@
+#include "core/data/FieldInput.h"
+
+#include <gtest/gtest.h>
+
+using namespace cadv;
+using fb::Column;
+using fb::ColumnKind;
+
+namespace {
+
+const Column Descricao = Column::of(QStringLiteral("COMPONENTE"), ColumnKind::Text, 10);
+const Column Ficha = Column::of(QStringLiteral("FICHATECNICA"), ColumnKind::TextBlob);
+const Column Tempo = Column::of(QStringLiteral("TEMPOMANIP"), ColumnKind::Integer);
+const Column Pequeno = Column::of(QStringLiteral("PESO"), ColumnKind::Numeric, 4, 2); // 16 bits
+const Column Custo = Column::of(QStringLiteral("CUSTOUNITR"), ColumnKind::Numeric, 18, 8);
+const Column Estoque = Column::of(QStringLiteral("ESTOQUECRITICO"), ColumnKind::Double);
+const Column Validade = Column::of(QStringLiteral("VALIDADE"), ColumnKind::Date);
+
+QString str(const char *s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+TEST(FieldInput, TypedTextBecomesTheColumnsValueOrTheUsersMessage)
+{
+    struct Case {
+        const Column *column;
+        const char *typed;
+        Value value;         // when accepted
+        const char *message; // when refused
+    };
+    const Value none = std::monostate{};
+    const Case cases[] = {
+        {&Descricao, "", none, nullptr},
+        {&Descricao, "Gel base", str("Gel base"), nullptr},
+        {&Descricao, "Gel base 12", {}, "O texto de Descrição tem 11 caracteres, mas cabem no máximo 10: nada foi gravado."},
+        {&Descricao, "Gel \u2603", {},
+         "O texto de Descrição contém o caractere \"\u2603\" (U+2603), que não pode ser gravado: use somente caracteres "
+         "do padrão Windows-1252."},
+        {&Ficha, "Uma ficha bem mais longa que dez", str("Uma ficha bem mais longa que dez"), nullptr},
+        {&Tempo, " 20 ", Value(qint64{20}), nullptr},
+        {&Tempo, "  ", none, nullptr},
+        {&Tempo, "2,5", {}, "Valor inválido para Descrição: \"2,5\". Digite um número inteiro."},
+        {&Tempo, "3000000000", {}, "Valor fora do limite para Descrição: \"3000000000\"."},
+        {&Pequeno, "327,67", Value(Decimal{32767, 2}), nullptr},
+        {&Pequeno, "327,68", {}, "Valor fora do limite para Descrição: \"327,68\"."},
+        {&Custo, "1.234,5", Value(Decimal{123450000000, 8}), nullptr},
+        {&Custo, "12,3,4", {}, "Valor inválido para Descrição: \"12,3,4\". Digite um número, como 1.234,56."},
+        {&Custo, "99999999999,5", {}, "Valor fora do limite para Descrição: \"99999999999,5\"."},
+        {&Estoque, "0,1", Value(0.1), nullptr},
+        {&Estoque, "1,2,3", {}, "Valor inválido para Descrição: \"1,2,3\". Digite um número, como 1.234,56."},
+        {&Validade, "31/12/2026", Value(QDateTime(QDate(2026, 12, 31), QTime(0, 0))), nullptr},
+        {&Validade, "31/02/2025", {}, "Valor inválido para Descrição: \"31/02/2025\". Digite uma data como 31/12/2024."},
+    };
+    for (const Case &c : cases) {
+        const QString typed = str(c.typed);
+        if (!c.message) {
+            EXPECT_EQ(valueFromTyped(*c.column, typed, str("Descrição")), c.value) << c.typed;
+            continue;
+        }
+        try {
+            valueFromTyped(*c.column, typed, str("Descrição"));
+            ADD_FAILURE() << "accepted: " << c.typed;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message().toStdString(), c.message);
+            EXPECT_TRUE(isInputError(e)) << c.typed;
+        }
+    }
+}
+
+TEST(FieldInput, ValuesGivenToTheDatasetAreConvertedNamingTheColumn)
+{
+    EXPECT_EQ(convertToColumn(Custo, Value(qint64{3})), Value(Decimal{300000000, 8}));
+    EXPECT_EQ(convertToColumn(Custo, str("2.5")), Value(Decimal{250000000, 8}));
+    EXPECT_EQ(convertToColumn(Tempo, Value(Decimal{70, 1})), Value(qint64{7}));
+    EXPECT_EQ(convertToColumn(Estoque, str("0.25")), Value(0.25));
+    EXPECT_EQ(convertToColumn(Validade, str("31/12/2026")), Value(QDateTime(QDate(2026, 12, 31), QTime(0, 0))));
+    EXPECT_EQ(convertToColumn(Descricao, Value(qint64{12})), Value(str("12")));
+    EXPECT_EQ(convertToColumn(Tempo, str(" ")), Value(std::monostate{}));
+
+    const struct {
+        const Column *column;
+        Value given;
+        const char *message;
+    } refused[] = {
+        {&Custo, str("abc"), "'abc' não é um valor válido para CUSTOUNITR."},
+        {&Validade, str("ontem"), "'ontem' não é uma data válida para VALIDADE."},
+        {&Descricao, str("Creme base 2"), "O texto de COMPONENTE tem 12 caracteres, mas cabem no máximo 10: nada foi gravado."},
+    };
+    for (const auto &r : refused) {
+        try {
+            convertToColumn(*r.column, r.given);
+            ADD_FAILURE() << "accepted: " << r.message;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), str(r.message));
+            EXPECT_TRUE(isInputError(e));
+        }
+    }
+}
+
+TEST(FieldInput, OnlyRefusedInputIsTheUsersToCorrect)
+{
+    EXPECT_TRUE(isInputError(ConvertError(QStringLiteral("x"))));
+    EXPECT_TRUE(isInputError(BadTextError(QStringLiteral("x"))));
+    EXPECT_FALSE(isInputError(Error(QStringLiteral("x"))));
+    EXPECT_FALSE(isInputError(InputError(QStringLiteral("arquivo ilegível"))));
+    EXPECT_FALSE(isInputError(std::runtime_error("x")));
+}
