@@ -2,8 +2,6 @@
 
 #include "core/data/CachedDataset.h"
 #include "core/data/DisplayFormat.h"
-#include "core/data/TDM.h"
-#include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +79,21 @@ namespace {
 
 class PriceRecomputation : public ::testing::Test {
 protected:
+    // The rule needs no engine: the vehicle columns it reads and writes, typed
+    // as the table declares them, with two vehicles held in memory.
     PriceRecomputation()
     {
-        dm.sqlcon1.setDatabase(db.path());
-        dm.Componentes.open();
+        const QString table = QStringLiteral("COMPONEN");
+        ds.openWith({fb::Column::of(QStringLiteral("CODIGO"), fb::ColumnKind::Text, 20, 0, table),
+                     fb::Column::of(QStringLiteral("COMPONENTE"), fb::ColumnKind::Text, 70, 0, table),
+                     fb::Column::of(QStringLiteral("CUSTOUNITR"), fb::ColumnKind::Numeric, 15, 8, table),
+                     fb::Column::of(QStringLiteral("MULTIPLICADOR"), fb::ColumnKind::Numeric, 18, 8, table),
+                     fb::Column::of(QStringLiteral("DIVISORUNID"), fb::ColumnKind::Numeric, 18, 8, table),
+                     fb::Column::of(QStringLiteral("PRECOR"), fb::ColumnKind::Numeric, 18, 8, table)},
+                    {{QStringLiteral("000101"), QStringLiteral("Creme nao ionico"), Decimal{2670000000, 8},
+                      Decimal{300000000, 8}, Decimal{100000000, 8}, Decimal{8010000000, 8}},
+                     {QStringLiteral("000102"), QStringLiteral("Gel de natrosol"), Decimal{1250000000, 8},
+                      Decimal{250000000, 8}, Decimal{1000000000, 8}, Decimal{312500000, 8}}});
     }
     ~PriceRecomputation() override
     {
@@ -99,9 +108,10 @@ protected:
     }
     QString shownPrice() const { return displayText(ds.value(QStringLiteral("PRECOR")), QStringLiteral("#,##0.000")); }
 
-    test::ScratchDatabase db{DemoData::Demo};
-    TDM dm;
-    CachedDataset &ds = dm.Componentes;
+    CachedDataset ds{QStringLiteral("Componentes"), nullptr,
+                     QStringLiteral("select CODIGO, COMPONENTE, CUSTOUNITR, MULTIPLICADOR, DIVISORUNID, PRECOR "
+                                    "from COMPONEN order by COMPONENTE"),
+                     {QStringLiteral("CODIGO")}, RowFinding::KeyOnly};
 };
 
 } // namespace
