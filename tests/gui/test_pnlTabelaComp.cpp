@@ -221,6 +221,36 @@ private Q_SLOTS:
         QTRY_COMPARE(w.dm.Componentes.currentIndex(), 1);
         QTRY_VERIFY(reloads.count() > 0);
         QCOMPARE(valueToString(w.dm.Sinonimos.params().at(0)), codeAt(w, 1));
+        const int oneStep = reloads.count();
+
+        // The key held down: one reload, for the row where it stops.
+        reloads.clear();
+        for (int i = 0; i < 6; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(grid, &press);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid->currentIndex().row(), 7);
+        QCOMPARE(w.dm.Componentes.currentIndex(), 1);
+        QCOMPARE(reloads.count(), 0);
+        // Painting follows the grid's row meanwhile, without moving the dataset.
+        grid->viewport()->grab();
+        QCOMPARE(w.dm.Componentes.currentIndex(), 1);
+        QTest::keyRelease(grid, Qt::Key_Down);
+        QCOMPARE(w.dm.Componentes.currentIndex(), 7);
+        QCOMPARE(reloads.count(), oneStep);
+        QCOMPARE(valueToString(w.dm.Sinonimos.params().at(0)), codeAt(w, 7));
+        QCOMPARE(valueToString(w.dm.Incompat.params().at(0)), codeAt(w, 7));
+        QCOMPARE(valueToString(w.dm.ItensAss.params().at(0)), codeAt(w, 7));
+
+        // Held again and left to settle; Ctrl+Delete then acts on the row shown.
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(grid, &press);
+        }
+        messages.answer = false;
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(w.dm.Componentes.currentIndex(), 9);
     }
 };
 
