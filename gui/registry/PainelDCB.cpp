@@ -183,9 +183,11 @@ void PainelDCB::descriptionLeft()
     if (description->text().trimmed().isEmpty()) {
         Messages::instance().show(Messages::Kind::Warning, EmptyDescriptionMessage);
         // Once the focus change under way is over, or it would leave again.
-        QTimer::singleShot(0, description, [description] {
+        QTimer::singleShot(0, description, [this, description] {
             description->setFocus(Qt::OtherFocusReason);
-            description->setReadOnlyField(false);
+            // Unless the change was dropped meanwhile (a post of the blank row).
+            if (changing(*m_vehicles))
+                description->setReadOnlyField(false);
         });
         return;
     }

@@ -56,12 +56,7 @@ class DcbTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        messages.clear();
-        Messages::install(&messages);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
-    }
+    void init() { messages.begin(suite); }
     void cleanup() { Messages::install(nullptr); }
 
     void leavingTheDescriptionTakesTheCodeOfTheSameName_data()

@@ -41,12 +41,7 @@ class TableViewTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        messages.clear();
-        Messages::install(&messages);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
-    }
+    void init() { messages.begin(suite); }
     void cleanup() { Messages::install(nullptr); }
 
     void opensWithItsColumnsAndHoldsTheWindow()

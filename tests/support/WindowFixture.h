@@ -34,6 +34,13 @@ public:
     {
         reports << typeName + QStringLiteral(": ") + message;
     }
+    // Before each test: recording afresh, with `suite` as the suite folder.
+    void begin(const QTemporaryDir &suite)
+    {
+        clear();
+        Messages::install(this);
+        qputenv("MIROVANT_DIR", suite.path().toUtf8());
+    }
     void clear()
     {
         shown.clear();
