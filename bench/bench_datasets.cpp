@@ -178,6 +178,61 @@ void BM_NearestMatch(benchmark::State &state)
         ds.findNearest(prefixes[static_cast<qsizetype>(i++ % 5)]);
 }
 
+// One step to the next vehicle with its three related lists reloaded, as
+// every step did before a held key was merged into one move; wraps at the end.
+void BM_StepWithLists(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &ds = f.dm->Componentes;
+    ds.open();
+    for (auto _ : state) {
+        if (ds.currentIndex() + 1 >= ds.recordCount())
+            ds.first();
+        else
+            ds.next();
+    }
+    state.counters["rows"] = ds.recordCount();
+}
+
+// Baseline: the three list selects of one step run raw, each prepared,
+// fetched and committed, with nothing cached.
+void BM_BaselineListSelects(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &att = f.dm->sqlcon1.attachment();
+    const QStringList selects = {
+        QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = cast(? as varchar(20))"),
+        QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS from ITENSASS "
+                       "where CODIGOCOMP = cast(? as varchar(20))"),
+        QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = cast(? as varchar(20))")};
+    int code = 0;
+    for (auto _ : state) {
+        const QString key = QStringLiteral("%1").arg(++code % 5000 + 1, 6, 10, QLatin1Char('0'));
+        for (const QString &sql : selects) {
+            auto tr = att.startTransaction();
+            {
+                fb::Statement stmt(*tr, sql);
+                stmt.bindAll({key});
+                auto rs = stmt.open();
+                while (rs->next())
+                    benchmark::DoNotOptimize(rs->value(0));
+            }
+            tr->commit();
+        }
+    }
+}
+
+// A held key through every vehicle, merged: the lists reload once, where it stops.
+void BM_HeldKeyThroughAll(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    auto &ds = f.dm->Componentes;
+    ds.open();
+    for (auto _ : state) {
+        ds.moveTo(ds.currentIndex() == 0 ? ds.recordCount() - 1 : 0);
+    }
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     for (const auto &[rows, db] : g_databases)
@@ -224,6 +279,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_Save", BM_Save)->Apply(sizes);
     benchmark::RegisterBenchmark("BM_KeyLookup", BM_KeyLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_NearestMatch", BM_NearestMatch)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BaselineListSelects", BM_BaselineListSelects)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_StepWithLists", BM_StepWithLists)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_HeldKeyThroughAll", BM_HeldKeyThroughAll)->Apply(sizes)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -245,6 +303,15 @@ int main(int argc, char **argv)
         const double memory = reporter.counters["BM_Open/" + std::to_string(rows) + "/cache_vs_raw"];
         std::printf("%8d %14.2f %26.2f %14.4f %14.4f %12.2f\n", rows, fetch > 0 ? open / fetch : 0.0,
                     (fetch + update) > 0 ? save / (fetch + update) : 0.0, lookupMs, nearestMs, memory);
+    }
+    std::printf("\nStepping through every vehicle with the arrow key held (same run)\n%8s %16s %20s %22s %18s\n", "rows",
+                "step/raw lists", "each step reloads s", "merged (one reload) ms", "raw lists ms/step");
+    for (const auto &[rows, db] : g_databases) {
+        const double raw = t("BM_BaselineListSelects", rows);
+        const double step = t("BM_StepWithLists", rows);
+        const double held = t("BM_HeldKeyThroughAll", rows);
+        std::printf("%8d %16.2f %20.2f %22.2f %18.3f\n", rows, raw > 0 ? step / raw : 0.0, step * rows / 1e6,
+                    held / 1e3, raw / 1e3);
     }
     benchmark::Shutdown();
     return 0;

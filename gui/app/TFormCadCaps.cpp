@@ -16,6 +16,8 @@
 #include "core/suite/SharedLoginFiles.h"
 #include "core/rules/WorkstationClaim.h"
 #include "gui/registry/PainelComponentes.h"
+#include "gui/registry/PainelDCB.h"
+#include "gui/registry/pnlTabelaComp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,8 +95,11 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
         m_keys.addPanel(p);
         return p;
     };
-    pnlTabelaComp_ = panel("pnlTabelaComp", "Tabela de Veículos");
-    PainelDCB_ = panel("PainelDCB", "Descrição Padrão e Código DCB");
+    pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, PainelComponentes_);
+    m_keys.addPanel(pnlTabelaComp_);
+    connect(PainelComponentes_->botgradecomp, &QPushButton::clicked, pnlTabelaComp_, &pnlTabelaComp::open);
+    PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, PainelComponentes_, this, PainelComponentes_);
+    m_keys.addPanel(PainelDCB_);
     Panel9_ = new Panel9(PainelComponentes_);
     m_keys.addPanel(Panel9_);
     PainelPesqComp_ = panel("PainelPesqComp", "Opções mais próximas");

@@ -25,6 +25,8 @@ class PainelComponentes;
 class PainelLogin;
 class SubPanel;
 class Panel9;
+class pnlTabelaComp;
+class PainelDCB;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -83,8 +85,8 @@ public:
     PainelComponentes *PainelComponentes_ = nullptr;
     PainelLogin *PainelLogin_ = nullptr;
     // The panels that the record panel hides until their screens open them.
-    SubPanel *pnlTabelaComp_ = nullptr;
-    SubPanel *PainelDCB_ = nullptr;
+    pnlTabelaComp *pnlTabelaComp_ = nullptr;
+    PainelDCB *PainelDCB_ = nullptr;
     Panel9 *Panel9_ = nullptr;
     SubPanel *PainelPesqComp_ = nullptr;
     SubPanel *PainelPesqSino_ = nullptr;

@@ -13,10 +13,15 @@
 
 namespace cadv {
 
-DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_delegate(new DBGridDelegate(this))
+DBGrid::DBGrid(QWidget *parent)
+    : QTableView(parent), m_delegate(new DBGridDelegate(this)), m_settle(new QTimer(this))
 {
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Longer than the keyboard's repeat interval.
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(150);
+    connect(m_settle, &QTimer::timeout, this, &DBGrid::moveDatasetToView);
 }
 
 void DBGrid::setDataset(CachedDataset *dataset, std::vector<DisplayColumn> columns, DatasetModel::Access access)
@@ -64,7 +69,12 @@ CellColors DBGrid::evenRowsInTooltipColours(const QModelIndex &index, const QSty
     const int record = index.data(DatasetModel::RecordNumberRole).toInt();
     if (record <= 0 || record % 2 != 0)
         return {};
-    if (index.data(DatasetModel::IsCurrentRowRole).toBool())
+    // The grid's own current row: while a held key runs through the rows the
+    // dataset follows only where it stops.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const bool current = view ? view->currentIndex().row() == index.row()
+                              : index.data(DatasetModel::IsCurrentRowRole).toBool();
+    if (current)
         return {QColor(255, 255, 151), option.palette.color(QPalette::ToolTipText)};
     return {option.palette.color(QPalette::ToolTipBase), {}};
 }
@@ -123,8 +133,13 @@ void DBGrid::viewRowChanged(const QModelIndex &current)
         return;
     // Moving the dataset may post its pending row and reset the model, which
     // must not happen inside the selection model's own notification. Quick
-    // key presses coalesce into one move.
+    // key presses coalesce into one move; a key held down moves the dataset
+    // (and reloads what follows it) once, where it stops.
     m_pendingRow = current.row();
+    if (m_repeating) {
+        m_settle->start();
+        return;
+    }
     if (!m_movePosted) {
         m_movePosted = true;
         QMetaObject::invokeMethod(this, &DBGrid::moveDatasetToView, Qt::QueuedConnection);
@@ -134,6 +149,8 @@ void DBGrid::viewRowChanged(const QModelIndex &current)
 void DBGrid::moveDatasetToView()
 {
     m_movePosted = false;
+    m_settle->stop();
+    m_repeating = false;
     const int row = std::exchange(m_pendingRow, -1);
     if (!m_dataset || !m_dataset->isOpen() || row < 0)
         return;
@@ -143,10 +160,32 @@ void DBGrid::moveDatasetToView()
     followDataset();
 }
 
+void DBGrid::focusOutEvent(QFocusEvent *e)
+{
+    if (m_settle->isActive())
+        moveDatasetToView();
+    QTableView::focusOutEvent(e);
+}
+
+void DBGrid::keyReleaseEvent(QKeyEvent *e)
+{
+    if (!e->isAutoRepeat()) {
+        m_repeating = false;
+        if (m_settle->isActive())
+            moveDatasetToView();
+    }
+    QTableView::keyReleaseEvent(e);
+}
+
 void DBGrid::keyPressEvent(QKeyEvent *e)
 {
+    m_repeating = e->isAutoRepeat();
     const bool open = m_dataset && m_dataset->isOpen();
     const bool editable = m_model && !m_model->isReadOnly() && editTriggers() != QAbstractItemView::NoEditTriggers;
+    // What a key does to the dataset's row is for the row the grid shows.
+    if (m_settle->isActive() && !(e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
+                                  e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown))
+        moveDatasetToView();
     if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) {
         e->accept();
         if (!open || m_dataset->isEmpty())

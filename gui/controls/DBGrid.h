@@ -4,6 +4,7 @@
 #include "core/data/DatasetModel.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QTableView>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -65,6 +68,9 @@ private:
     bool m_following = false;      // the view is being set to the dataset's row
     bool m_movePosted = false;
     int m_pendingRow = -1;
+    // A key held down: the dataset follows the view once it stops.
+    bool m_repeating = false;
+    QTimer *m_settle = nullptr;
     int m_column = 0;              // the view's column, kept across model resets
     bool m_committing = false;
     QWidget *m_refusedEditor = nullptr;

@@ -23,12 +23,14 @@ class PanelHost;
 namespace kit {
 
 // A grid column: the dataset's column, its title (empty: the column name)
-// and its width in pixels (0: room for the column's characters).
+// and its width in pixels (0: room for the column's characters). A read-only
+// column of an editable grid takes no typing.
 struct ColumnSpec {
     const char *field;
     const char *title = "";
     int width = 0;
     const char *format = "";
+    bool readOnly = false;
 };
 
 // A fixed text of a panel, such as a key hint.

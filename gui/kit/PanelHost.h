@@ -9,6 +9,7 @@ public:
     virtual void mainButtonLock() = 0;
     virtual void mainButtonUnlock() = 0;
     virtual void recordFieldLock() = 0;
+    virtual void recordFieldUnlock() = 0;
     virtual void setRecordNavigatorEnabled(bool enabled) = 0;
     virtual void focusDescription() = 0;
 };

@@ -192,10 +192,12 @@ private Q_SLOTS:
                  QStringLiteral("Gel de aloe vera"));
         QCOMPARE(w.panel()->DBEdit1->text(), QStringLiteral("Gel de aloe vera"));
 
-        // An empty description: the message, and the new row is dropped.
+        // An empty description: the description's own message as the focus
+        // leaves it for the navigator, the post's, and the new row is dropped.
         QTest::mouseClick(w.nav("nbInsert"), Qt::LeftButton);
         QTest::mouseClick(w.nav("nbPost"), Qt::LeftButton);
-        QCOMPARE(messages.shown, QStringList{QStringLiteral("Descrição e/ou Código em branco. Cadastro será Cancelado.")});
+        QCOMPARE(messages.shown, (QStringList{QStringLiteral("Favor digitar a Descrição do Produto."),
+                                              QStringLiteral("Descrição e/ou Código em branco. Cadastro será Cancelado.")}));
         QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
         QCOMPARE(w.server(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000154'")), QStringLiteral("0"));
     }
