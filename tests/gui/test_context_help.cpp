@@ -137,6 +137,7 @@ private Q_SLOTS:
         QTest::keyClick(p->DBCBUnidVenda, Qt::Key_F1);
         QVERIFY(manual.opened);
         QCOMPARE(manual.subject, QStringLiteral("PESQUISAR"));
+        QVERIFY(manual.page.startsWith(QStringLiteral("O botão \"Pesquisar\"")));
         QCOMPARE(help::subject(), QStringLiteral("PESQUISAR"));
         QVERIFY(messages.reports.isEmpty());
     }
