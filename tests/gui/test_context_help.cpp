@@ -199,13 +199,37 @@ private Q_SLOTS:
         w.form->PopupMenu1->hide();
     }
 
+    void theFocusEnteringTheRecordPanelFromOutsideSetsItsSubject()
+    {
+        Window w(suite->path());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        PainelComponentes *p = w.panel();
+        w.form->recordFieldUnlock();
+        w.form->PainelLogin_->show();
+        w.form->PainelLogin_->EditNome->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form->PainelLogin_->EditNome));
+        help::setSubject(QStringLiteral("TABELA"));
+        p->DBEdit50->setFocus();
+        QTRY_COMPARE(help::subject(), QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
+
+        // Moving within the panel changes nothing; entering the navigator does.
+        help::setSubject(QStringLiteral("TABELA"));
+        p->DBEdit25->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p->DBEdit25));
+        QCOMPARE(help::subject(), QStringLiteral("TABELA"));
+        QWidget *navButton = p->DBNavigator1->findChild<QWidget *>(QStringLiteral("nbNext"));
+        QVERIFY(navButton);
+        navButton->setFocusPolicy(Qt::StrongFocus);
+        navButton->setFocus();
+        QTRY_COMPARE(help::subject(), QStringLiteral("NAVEGADOR"));
+    }
+
     void pickingAStockUnitSetsItsSubject()
     {
         Window w(suite->path());
         PainelComponentes *p = w.panel();
         w.form->recordFieldUnlock();
-        p->DBCBUnid->setFocus();
-        QVERIFY(help::subject().isEmpty());
+        help::setSubject(QStringLiteral("NAVEGADOR"));
         Q_EMIT p->DBCBUnid->activated(1);
         QCOMPARE(help::subject(), QStringLiteral("UNIDADE"));
         // The sale unit sets its subject on a right-click only.
