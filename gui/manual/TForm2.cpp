@@ -313,24 +313,21 @@ void TForm2::deletePage()
 
 void TForm2::priorPage()
 {
-    if (!m_dm)
-        return;
-    try {
-        postPending();
-        m_dm->Tutorial.prior();
-    } catch (const std::exception &e) {
-        tellFailure(e);
-    }
-    showCurrentPage();
+    movePage(false);
 }
 
 void TForm2::nextPage()
+{
+    movePage(true);
+}
+
+void TForm2::movePage(bool forward)
 {
     if (!m_dm)
         return;
     try {
         postPending();
-        m_dm->Tutorial.next();
+        forward ? m_dm->Tutorial.next() : m_dm->Tutorial.prior();
     } catch (const std::exception &e) {
         tellFailure(e);
     }

@@ -73,6 +73,8 @@ private:
     // Writes the page text, cut to the limit, into the row being changed.
     void writePage();
     void postPending();
+    // On the first or last page the move does nothing.
+    void movePage(bool forward);
 
     TDM *m_dm = nullptr;
     TutorialIni m_ini;

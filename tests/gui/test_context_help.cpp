@@ -10,6 +10,7 @@
 #include "gui/registry/PainelComponentes.h"
 #include "core/data/TDM.h"
 #include "core/rules/DatabaseCreator.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QContextMenuEvent>
@@ -25,17 +26,7 @@ using namespace cadv;
 
 namespace {
 
-class RecordingMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &) override { return true; }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    QStringList shown;
-    QStringList reports;
-};
+using test::RecordingMessages;
 
 // The main window over a demo database, working as after a login, with a
 // demo manual in its suite folder.
@@ -108,8 +99,7 @@ class ContextHelpTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        messages.shown.clear();
-        messages.reports.clear();
+        messages.clear();
         Messages::install(&messages);
         suite = std::make_unique<QTemporaryDir>();
         qputenv("MIROVANT_DIR", suite->path().toUtf8());

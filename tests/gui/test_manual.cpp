@@ -6,6 +6,7 @@
 #include "core/data/TDM.h"
 #include "core/rules/DatabaseCreator.h"
 #include "core/suite/TutorialGeometry.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDialog>
@@ -22,21 +23,7 @@ using test::scalar;
 
 namespace {
 
-class RecordingMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        shown << text;
-        return true;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    QStringList shown;
-    QStringList reports;
-};
+using test::RecordingMessages;
 
 QByteArray fileBytes(const QString &path)
 {
@@ -85,8 +72,7 @@ class ManualTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        messages.shown.clear();
-        messages.reports.clear();
+        messages.clear();
         beeps = 0;
         Messages::install(&messages);
         suite = std::make_unique<QTemporaryDir>();
