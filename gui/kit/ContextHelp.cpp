@@ -58,7 +58,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *watched, QEvent *e) override
     {
         switch (e->type()) {
         case QEvent::ContextMenu: {
@@ -76,7 +76,8 @@ protected:
                 set(On::MouseMove);
             return false;
         case QEvent::KeyPress:
-            if (f1 && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1)
+            // An editable combo hands its keys on to its line edit: once only.
+            if (f1 && watched == m_control && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1)
                 openManual();
             return false;
         default:
