@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace cadv {
 
@@ -170,15 +171,44 @@ void TForm2::activate()
 
 void TForm2::setOuterGeometry(const TutorialGeometry &g)
 {
-    const int extraW = frameGeometry().width() - width();
-    const int extraH = frameGeometry().height() - height();
-    move(g.left, g.top);
-    resize(g.width - extraW, g.height - extraH);
+    m_placed = g;
+    m_margins = currentFrameMargins();
+    applyPlacement();
+}
+
+QMargins TForm2::currentFrameMargins() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void TForm2::applyPlacement()
+{
+    const TutorialGeometry &g = *m_placed;
+    const QMargins &m = m_margins;
+    setGeometry(g.left + m.left(), g.top + m.top(), g.width - m.left() - m.right(), g.height - m.top() - m.bottom());
+}
+
+bool TForm2::event(QEvent *e)
+{
+    const bool result = QDialog::event(e);
+    // The window manager adds its frame after the window is first shown; the
+    // stored numbers are the outer edges, so the place is taken again then,
+    // or every opening would creep by the frame's size.
+    if (m_placed && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
+        const QMargins now = currentFrameMargins();
+        if (now != m_margins) {
+            m_margins = now;
+            applyPlacement();
+        }
+    }
+    return result;
 }
 
 TutorialGeometry TForm2::outerGeometry() const
 {
-    const QRect r = frameGeometry();
+    // With the frame the place was taken with: a frame the window manager
+    // never told of must not move the window a little at every opening.
+    const QRect r = m_placed ? geometry().marginsAdded(m_margins) : frameGeometry();
     return {r.top(), r.left(), r.height(), r.width()};
 }
 
@@ -350,6 +380,7 @@ void TForm2::done(int result)
         // The window closes even when its place cannot be kept.
         try {
             m_ini.write(outerGeometry());
+            m_placed.reset();
         } catch (const std::exception &e) {
             reportError(e);
         }

@@ -3,7 +3,9 @@
 #include "core/suite/TutorialGeometry.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -56,6 +58,7 @@ public:
     std::function<void()> beep;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -66,6 +69,8 @@ private:
     void build();
     void activate();
     void setOuterGeometry(const TutorialGeometry &g);
+    QMargins currentFrameMargins() const;
+    void applyPlacement();
     TutorialGeometry outerGeometry() const;
     void pageTextChanged();
     void showCurrentPage();
@@ -78,6 +83,8 @@ private:
 
     TDM *m_dm = nullptr;
     TutorialIni m_ini;
+    std::optional<TutorialGeometry> m_placed; // the outer place read at activation
+    QMargins m_margins;                        // the frame it was applied with
     bool m_activated = false;
     bool m_loading = false;
     bool m_closing = false;
