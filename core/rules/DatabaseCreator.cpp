@@ -4,6 +4,7 @@
 #include "core/text/Win1252.h"
 #include "core/text/LoginEncoding.h"
 #include "core/rules/Rights.h"
+#include "core/rules/DemoManual.h"
 
 #include <QFile>
 #include <algorithm>
@@ -74,13 +75,10 @@ void createManualDatabase(std::shared_ptr<fb::Client> client, const QString &pat
     runSchemaScript(*att, resourceText(QStringLiteral("tutorial-schema.sql")));
     if (demo == DemoData::Demo) {
         const QString sql = QStringLiteral("insert into TUTORIAL (ASSUNTO, PAGINA, TEXTO) values (?, ?, ?)");
-        att->executeCommitted(sql, {QStringLiteral("Cadastro de Veículos"), qint64(1),
-                                    QStringLiteral("Nesta tela são cadastrados os veículos (bases) usados na "
-                                                   "manipulação: cremes, géis, loções, xaropes e soluções.")});
-        att->executeCommitted(sql, {QStringLiteral("Cadastro de Veículos"), qint64(2),
-                                    QStringLiteral("Use o navegador para incluir, alterar, gravar e excluir "
-                                                   "veículos. Os campos de custo e preço exigem o direito "
-                                                   "financeiro.")});
+        for (const DemoManualPage &page : demoManualPages())
+            att->executeCommitted(sql, {QString::fromUtf8(page.subject), qint64(1),
+                                        QString::fromUtf8(page.text).replace(QLatin1Char('\n'),
+                                                                             QStringLiteral("\r\n"))});
     }
 }
 

@@ -18,6 +18,9 @@
 #include "gui/registry/PainelComponentes.h"
 #include "gui/registry/PainelDCB.h"
 #include "gui/registry/pnlTabelaComp.h"
+#include "gui/app/HelpSubjects.h"
+#include "gui/kit/ContextHelp.h"
+#include "gui/manual/TForm2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -126,6 +129,9 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     m_keys.setCloseButton(PainelComponentes_->BotFecharComp);
 
     m_rules = std::make_unique<VehicleRules>(*dm, this);
+
+    PopupMenu1 = declareHelpSubjects(*this);
+    help::setManualOpener([this] { TForm2::openManual(m_dm, this); });
 
     connect(Timer1, &QTimer::timeout, this, [this] {
         // Tests written by the QC program appear; a closed list is no error here.

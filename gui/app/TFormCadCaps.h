@@ -15,6 +15,7 @@
 
 class QPushButton;
 class QTimer;
+class QMenu;
 class QShortcut;
 
 namespace cadv {
@@ -99,6 +100,7 @@ public:
     SubPanel *PainelEspecificacoes_ = nullptr;
     SubPanel *pnl_UltimaCompra_ = nullptr;
     QTimer *Timer1 = nullptr;
+    QMenu *PopupMenu1 = nullptr; // "Ajuda"
     QTimer *Timer3 = nullptr;
 
     // VehicleScreen

@@ -1,11 +1,398 @@
 #include "gui/manual/TForm2.h"
 
+#include "core/data/CachedDataset.h"
+#include "core/data/TDM.h"
+#include "gui/base/ErrorReport.h"
+#include "gui/controls/DBEdit.h"
+#include "gui/kit/ContextHelp.h"
+#include "gui/kit/PanelKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
+
 namespace cadv {
 
-TForm2::TForm2(QWidget *parent) : QDialog(parent)
+namespace {
+
+const QString kPagesSql =
+    QStringLiteral("Select Assunto, Pagina, Texto from TUTORIAL where Assunto = ? order by ASSUNTO, PAGINA");
+const QString kLastPageSql = QStringLiteral("Select Max(Pagina) as QdePaginas from Tutorial where ASSUNTO = ?");
+
+bool changing(const CachedDataset &d)
+{
+    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent) : TForm2(nullptr, parent) {}
+
+TForm2::TForm2(TDM *dm, QWidget *parent, const QString &iniPath) : QDialog(parent), m_dm(dm), m_ini(iniPath)
 {
     setObjectName(QStringLiteral("TForm2"));
     setModal(true);
+    beep = [] { QApplication::beep(); };
+    build();
+}
+
+void TForm2::build()
+{
+    setWindowTitle(QStringLiteral("Manual do MIROVANT"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    setFont(f);
+    kit::paint(this, QApplication::palette().color(QPalette::Light));
+    // The size it keeps when the geometry file cannot be used.
+    resize(590, 270);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    DBEdit1 = new DBEdit(this);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setFrame(false);
+    DBEdit1->setAlignment(Qt::AlignCenter);
+    DBEdit1->setFont(kit::makeFont("Arial Rounded MT Bold", 15));
+    kit::colourText(DBEdit1, kit::kNavy);
+    DBEdit1->setGeometry(6, 6, 566, 51);
+    DBEdit1->setReadOnlyField(true);
+    DBEdit1->setFocusPolicy(Qt::NoFocus);
+
+    DBRichEdit1 = new QPlainTextEdit(this);
+    DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
+    DBRichEdit1->setFrameShape(QFrame::NoFrame);
+    DBRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBRichEdit1->setFont(kit::makeFont("Arial", 13));
+    kit::colourText(DBRichEdit1, kit::kNavy);
+    DBRichEdit1->setGeometry(6, 64, 566, 140);
+    DBRichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBRichEdit1, &QPlainTextEdit::textChanged, this, &TForm2::pageTextChanged);
+
+    pageMenu = new QMenu(this);
+    addPageAction = pageMenu->addAction(QStringLiteral("Incluir nova página"));
+    deletePageAction = pageMenu->addAction(QStringLiteral("Excluir página corrente"));
+    connect(addPageAction, &QAction::triggered, this, &TForm2::addPage);
+    connect(deletePageAction, &QAction::triggered, this, &TForm2::deletePage);
+    connect(DBRichEdit1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pageMenu->popup(DBRichEdit1->viewport()->mapToGlobal(pos)); });
+
+    auto arrow = [this](const char *name, QStyle::StandardPixmap icon) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(style()->standardIcon(icon));
+        // The page text keeps the focus while the user leafs through.
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    BitBtn2 = arrow("BitBtn2", QStyle::SP_ArrowLeft);
+    BitBtn1 = arrow("BitBtn1", QStyle::SP_ArrowRight);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::priorPage);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::nextPage);
+
+    Aviso = new QFrame(this);
+    Aviso->setObjectName(QStringLiteral("Aviso"));
+    kit::paint(Aviso, QColor(255, 255, 0));
+    Aviso->setGeometry(5, 4, 242, 173);
+    auto *warning = new QLabel(Aviso);
+    warning->setFont(kit::makeFont("MS Sans Serif", 13, true));
+    kit::colourText(warning, Qt::black);
+    warning->setText(QStringLiteral("PROBLEMA:\nFoi ultrapassado o limite de\n1000 caracteres por página.\n"
+                                    "O texto excedente não será\ngravado no tutorial.\nSOLUÇAO:\n"
+                                    "Crie uma nova página e \ncole nela o texto excedente."));
+    auto *layout = new QVBoxLayout(Aviso);
+    layout->addWidget(warning);
+    Aviso->hide();
+
+    if (m_dm) {
+        CachedDataset &pages = m_dm->Tutorial;
+        DBEdit1->bind(&pages, QStringLiteral("ASSUNTO"));
+        // Before every post of the page, whoever starts it.
+        pages.addRecordWriter(this, [this] { writePage(); });
+    }
+}
+
+void TForm2::openManual(TDM *dm, QWidget *parent)
+{
+    TForm2 manual(dm, parent);
+    manual.exec();
+}
+
+QString TForm2::storedText() const
+{
+    return DBRichEdit1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// ---------------------------------------------------------------- activation
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once per opening: an error box closing over the window must not fetch
+    // the pages again and drop the page being edited.
+    if (!m_activated && m_dm) {
+        m_activated = true;
+        activate();
+    }
+}
+
+void TForm2::activate()
+{
+    ++m_activations;
+    CachedDataset &pages = m_dm->Tutorial;
+    try {
+        setOuterGeometry(m_ini.readOrCreate());
+        pages.close();
+        pages.setSql(kPagesSql, {help::subject()});
+        pages.open();
+        pages.first();
+        if (pages.isEmpty()) {
+            pages.insert();
+            pages.setValue(QStringLiteral("ASSUNTO"), help::subject());
+            pages.setValue(QStringLiteral("PAGINA"), qint64(1));
+            DBRichEdit1->setFocus();
+        }
+        updateArrows();
+        if (pages.state() == DatasetState::Browse)
+            pages.edit();
+        showCurrentPage();
+        DBRichEdit1->setFocus();
+    } catch (const std::exception &e) {
+        showCurrentPage();
+        reportError(e);
+    }
+}
+
+void TForm2::setOuterGeometry(const TutorialGeometry &g)
+{
+    m_placed = g;
+    m_margins = currentFrameMargins();
+    applyPlacement();
+}
+
+QMargins TForm2::currentFrameMargins() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void TForm2::applyPlacement()
+{
+    const TutorialGeometry &g = *m_placed;
+    const QMargins &m = m_margins;
+    setGeometry(g.left + m.left(), g.top + m.top(), g.width - m.left() - m.right(), g.height - m.top() - m.bottom());
+}
+
+bool TForm2::event(QEvent *e)
+{
+    const bool result = QDialog::event(e);
+    // The window manager adds its frame after the window is first shown; the
+    // stored numbers are the outer edges, so the place is taken again then,
+    // or every opening would creep by the frame's size.
+    if (m_placed && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
+        const QMargins now = currentFrameMargins();
+        if (now != m_margins) {
+            m_margins = now;
+            applyPlacement();
+        }
+    }
+    return result;
+}
+
+TutorialGeometry TForm2::outerGeometry() const
+{
+    // With the frame the place was taken with: a frame the window manager
+    // never told of must not move the window a little at every opening.
+    const QRect r = m_placed ? geometry().marginsAdded(m_margins) : frameGeometry();
+    return {r.top(), r.left(), r.height(), r.width()};
+}
+
+void TForm2::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const QRect outer = frameGeometry();
+    const ManualLayout l = manualLayout(outer.width(), outer.height());
+    DBRichEdit1->resize(l.textWidth, l.textHeight);
+    DBEdit1->resize(l.textWidth, DBEdit1->height());
+    BitBtn2->setGeometry(2, l.buttonTop, l.buttonWidth, 21);
+    BitBtn1->setGeometry(l.nextLeft, l.buttonTop, l.buttonWidth, 21);
+}
+
+// ---------------------------------------------------------------- the page text
+
+void TForm2::showCurrentPage()
+{
+    const CachedDataset *pages = m_dm ? &m_dm->Tutorial : nullptr;
+    const bool hasPage = pages && pages->isOpen() && (!pages->isEmpty() || changing(*pages));
+    QString text = hasPage ? pages->text(QStringLiteral("TEXTO")) : QString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_loading = true;
+    if (text != DBRichEdit1->toPlainText())
+        DBRichEdit1->setPlainText(text);
+    // Nothing typed may be lost silently: with no page there is nowhere to keep it.
+    DBRichEdit1->setReadOnly(!hasPage);
+    m_loading = false;
+    pageTextChanged();
+}
+
+void TForm2::pageTextChanged()
+{
+    const int length = static_cast<int>(storedText().size());
+    DBRichEdit1->setToolTip(QString::number(length));
+    if (length > PageLimit) {
+        beep();
+        Aviso->show();
+        Aviso->raise();
+    } else {
+        Aviso->hide();
+    }
+    if (m_loading || !m_dm)
+        return;
+    CachedDataset &pages = m_dm->Tutorial;
+    if (pages.state() == DatasetState::Browse && !pages.isEmpty()) {
+        try {
+            pages.edit();
+        } catch (const std::exception &e) {
+            tellFailure(e);
+        }
+    }
+}
+
+void TForm2::writePage()
+{
+    CachedDataset &pages = m_dm->Tutorial;
+    if (!changing(pages))
+        return;
+    QString text = storedText();
+    if (text.size() > PageLimit) {
+        text.truncate(PageLimit);
+        // Half a line break would be a stray CR in the stored page.
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+    }
+    pages.setValue(QStringLiteral("TEXTO"), text);
+}
+
+void TForm2::postPending()
+{
+    CachedDataset &pages = m_dm->Tutorial;
+    if (changing(pages))
+        pages.post();
+}
+
+void TForm2::updateArrows()
+{
+    const CachedDataset &pages = m_dm->Tutorial;
+    const bool several = pages.isOpen() && pages.recordCount() >= 2;
+    BitBtn1->setEnabled(several);
+    BitBtn2->setEnabled(several);
+}
+
+// ---------------------------------------------------------------- pages
+
+void TForm2::addPage()
+{
+    if (!m_dm)
+        return;
+    CachedDataset &pages = m_dm->Tutorial;
+    try {
+        postPending();
+        const QString subject = help::subject();
+        m_dm->SQLQueryTutorial.run(kLastPageSql, {subject});
+        const Value last = m_dm->SQLQueryTutorial.value(QStringLiteral("QdePaginas"));
+        const qint64 next = (isNull(last) ? 0 : valueToString(last).toLongLong()) + 1;
+        pages.insert();
+        pages.setValue(QStringLiteral("ASSUNTO"), subject);
+        pages.setValue(QStringLiteral("PAGINA"), next);
+        m_loading = true;
+        DBRichEdit1->clear();
+        m_loading = false;
+        pages.post();
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
+    showCurrentPage();
+    DBRichEdit1->setFocus();
+    updateArrows();
+}
+
+void TForm2::deletePage()
+{
+    if (!m_dm)
+        return;
+    CachedDataset &pages = m_dm->Tutorial;
+    try {
+        if (pages.state() == DatasetState::Insert) {
+            pages.cancel(); // never stored
+        } else if (!pages.isEmpty()) {
+            if (pages.state() == DatasetState::Edit)
+                pages.cancel();
+            pages.remove();
+        }
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
+    showCurrentPage();
+    updateArrows();
+}
+
+void TForm2::priorPage()
+{
+    movePage(false);
+}
+
+void TForm2::nextPage()
+{
+    movePage(true);
+}
+
+void TForm2::movePage(bool forward)
+{
+    if (!m_dm)
+        return;
+    try {
+        postPending();
+        forward ? m_dm->Tutorial.next() : m_dm->Tutorial.prior();
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
+    showCurrentPage();
+}
+
+// ---------------------------------------------------------------- closing
+
+void TForm2::done(int result)
+{
+    if (m_dm && !m_closing) {
+        m_closing = true;
+        CachedDataset &pages = m_dm->Tutorial;
+        // A page being typed is stored; with none there is nothing to do.
+        try {
+            postPending();
+        } catch (const std::exception &e) {
+            tellFailure(e);
+        }
+        // The window closes even when its place cannot be kept.
+        try {
+            m_ini.write(outerGeometry());
+            m_placed.reset();
+        } catch (const std::exception &e) {
+            reportError(e);
+        }
+        try {
+            if (changing(pages))
+                pages.cancel();
+            pages.close();
+        } catch (const std::exception &e) {
+            reportError(e);
+        }
+    }
+    QDialog::done(result);
 }
 
 } // namespace cadv

@@ -1,0 +1,173 @@
+#include "gui/kit/ContextHelp.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+
+namespace cadv::help {
+
+namespace {
+
+QString &current()
+{
+    static QString s = QStringLiteral(""); // empty, never null: stored as an empty text
+    return s;
+}
+
+std::function<void()> &opener()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// What one control declared; a child of the control, so it goes with it.
+class HelpFilter : public QObject {
+public:
+    explicit HelpFilter(QWidget *control) : QObject(control), m_control(control)
+    {
+        setObjectName(QStringLiteral("HelpFilter"));
+        control->installEventFilter(this);
+        // An editable combo's requests and keys arrive at its line edit.
+        if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+            combo->lineEdit()->installEventFilter(this);
+    }
+
+    static HelpFilter *of(QWidget *control)
+    {
+        for (QObject *child : control->children())
+            if (auto *f = dynamic_cast<HelpFilter *>(child))
+                return f;
+        return new HelpFilter(control);
+    }
+
+    QWidget *m_control;
+    QString subject;
+    Events events;
+    QPointer<QMenu> menu;
+    bool f1 = false;
+
+    void set(On event) const
+    {
+        if (events.testFlag(event))
+            setSubject(subject);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ContextMenu: {
+            set(On::RightClick);
+            if (!menu)
+                return false;
+            auto *ce = static_cast<QContextMenuEvent *>(e);
+            const QPoint at = ce->reason() == QContextMenuEvent::Mouse ? ce->globalPos()
+                                                                        : m_control->mapToGlobal(QPoint(0, 0));
+            menu->popup(at);
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (!static_cast<QMouseEvent *>(e)->buttons())
+                set(On::MouseMove);
+            return false;
+        case QEvent::KeyPress:
+            // An editable combo hands its keys on to its line edit: once only.
+            if (f1 && watched == m_control && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1)
+                openManual();
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+// The mouse over a grid or list is over its viewport.
+void watchViewport(QWidget *control, HelpFilter *filter)
+{
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(control)) {
+        area->viewport()->setMouseTracking(true);
+        area->viewport()->installEventFilter(filter);
+    }
+}
+
+// Focus entering a control from outside it: followed through the
+// application's focus changes, since a container's own focus-in never comes.
+void followFocus()
+{
+    static bool connected = false;
+    if (connected || !qApp)
+        return;
+    connected = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
+        for (QWidget *w = now; w; w = w->parentWidget()) {
+            HelpFilter *f = nullptr;
+            for (QObject *child : w->children())
+                if ((f = dynamic_cast<HelpFilter *>(child)))
+                    break;
+            if (f && f->events.testFlag(On::Enter) && !(old && (old == w || w->isAncestorOf(old)))) {
+                f->set(On::Enter);
+                return;
+            }
+            if (w->isWindow())
+                return;
+        }
+    });
+}
+
+} // namespace
+
+QString subject()
+{
+    return current();
+}
+
+void setSubject(const QString &subject)
+{
+    current() = subject.isNull() ? QStringLiteral("") : subject;
+}
+
+void setManualOpener(std::function<void()> f)
+{
+    opener() = std::move(f);
+}
+
+void openManual()
+{
+    if (opener())
+        opener()();
+}
+
+void declare(QWidget *control, const QString &text, Events events)
+{
+    HelpFilter *f = HelpFilter::of(control);
+    f->subject = text;
+    f->events = events;
+    if (events.testFlag(On::MouseMove)) {
+        control->setMouseTracking(true);
+        watchViewport(control, f);
+    }
+    if (events.testFlag(On::Enter))
+        followFocus();
+    if (events.testFlag(On::Pick))
+        if (auto *combo = qobject_cast<QComboBox *>(control))
+            QObject::connect(combo, &QComboBox::activated, f, [f] { f->set(On::Pick); });
+}
+
+void attachMenu(QWidget *control, QMenu *menu)
+{
+    HelpFilter::of(control)->menu = menu;
+}
+
+void openOnF1(QWidget *control)
+{
+    HelpFilter *f = HelpFilter::of(control);
+    f->f1 = true;
+    watchViewport(control, f);
+}
+
+} // namespace cadv::help

@@ -1,0 +1,291 @@
+#include "gui/app/CadApplication.h"
+#include "gui/app/TFormCadCaps.h"
+#include "gui/base/Messages.h"
+#include "gui/controls/DBComboBox.h"
+#include "gui/controls/DBEdit.h"
+#include "gui/controls/DBNavigator.h"
+#include "gui/kit/ContextHelp.h"
+#include "gui/login/PainelLogin.h"
+#include "gui/manual/TForm2.h"
+#include "gui/registry/PainelComponentes.h"
+#include "core/data/TDM.h"
+#include "core/rules/DatabaseCreator.h"
+#include "tests/support/RecordingMessages.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace cadv;
+
+namespace {
+
+using test::RecordingMessages;
+
+// The main window over a demo database, working as after a login, with a
+// demo manual in its suite folder.
+struct Window {
+    explicit Window(const QString &suite)
+    {
+        createManualDatabase(test::client(), suite + QStringLiteral("/TUTORIAL.BD"), DemoData::Demo);
+        const QString ini = dir.filePath(QStringLiteral("MIROVANT.INI"));
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly);
+        f.write("IP DO SERVIDOR CENTRAL.........................: 127.0.0.1\r\n");
+        f.close();
+        dm = std::make_unique<TDM>();
+        dm->sqlcon1.setDatabase(db.path());
+        dm2.SQLConnection1.setDatabase(db.path());
+        form = std::make_unique<TFormCadCaps>(ini);
+        form->attach(dm.get(), &dm2);
+        form->loginStep = [this] { form->enterWorkingState(); };
+        form->show();
+        form->activateWindow();
+    }
+    PainelComponentes *panel() const { return form->PainelComponentes_; }
+
+    QTemporaryDir dir;
+    test::ScratchDatabase db{DemoData::Demo};
+    std::unique_ptr<TDM> dm;
+    TDM2 dm2;
+    std::unique_ptr<TFormCadCaps> form;
+};
+
+void rightClick(QWidget *w, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
+{
+    const QPoint at(3, 3);
+    QContextMenuEvent e(reason, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &e);
+}
+
+// What the manual showed when it opened next; it is closed at once.
+struct ManualWatch {
+    QString subject;
+    QString page;
+    bool opened = false;
+    int tries = 200;
+    void arm()
+    {
+        QTimer::singleShot(0, [this] { look(); });
+    }
+    void look()
+    {
+        auto *manual = qobject_cast<TForm2 *>(QApplication::activeModalWidget());
+        if (!manual) {
+            if (--tries > 0)
+                QTimer::singleShot(10, [this] { look(); });
+            return;
+        }
+        opened = true;
+        subject = manual->DBEdit1->text();
+        page = manual->storedText();
+        manual->close();
+    }
+};
+
+} // namespace
+
+class ContextHelpTest : public QObject {
+    Q_OBJECT
+    RecordingMessages messages;
+    std::unique_ptr<QTemporaryDir> suite;
+
+private Q_SLOTS:
+    void init()
+    {
+        messages.clear();
+        Messages::install(&messages);
+        suite = std::make_unique<QTemporaryDir>();
+        qputenv("MIROVANT_DIR", suite->path().toUtf8());
+        help::setSubject(QString());
+    }
+    void cleanup() { Messages::install(nullptr); }
+
+    void rightClickOnSearchThenF1InTheSaleUnitOpensThePesquisarPage()
+    {
+        Window w(suite->path());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        PainelComponentes *p = w.panel();
+        rightClick(p->BotPesqcomp);
+        QCOMPARE(help::subject(), QStringLiteral("PESQUISAR"));
+        QTRY_VERIFY(w.form->PopupMenu1->isVisible());
+        QTest::keyClick(w.form->PopupMenu1, Qt::Key_Escape);
+        QTRY_VERIFY(!w.form->PopupMenu1->isVisible());
+
+        w.form->recordFieldUnlock();
+        p->DBCBUnid->setFocus();
+        QTest::keyClick(p->DBCBUnid, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p->DBCBUnidVenda));
+        ManualWatch manual;
+        manual.arm();
+        QTest::keyClick(p->DBCBUnidVenda, Qt::Key_F1);
+        QVERIFY(manual.opened);
+        QCOMPARE(manual.subject, QStringLiteral("PESQUISAR"));
+        QVERIFY(manual.page.startsWith(QStringLiteral("O botão \"Pesquisar\"")));
+        QCOMPARE(help::subject(), QStringLiteral("PESQUISAR"));
+        QVERIFY(messages.reports.isEmpty());
+    }
+
+    void theMouseOverThePanelBackgroundReplacesAFieldsSubject()
+    {
+        Window w(suite->path());
+        PainelComponentes *p = w.panel();
+        rightClick(p->DBEdit1);
+        QCOMPARE(help::subject(), QStringLiteral("MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃO"));
+        QTRY_VERIFY(w.form->PopupMenu1->isVisible());
+        w.form->PopupMenu1->hide();
+        const QPoint background(5, 5);
+        QCOMPARE(p->childAt(background), nullptr);
+        QTest::mouseMove(p, background);
+        QTRY_COMPARE(help::subject(), QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
+    }
+
+    void subjectsOfTheRecordPanelsControls_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("subject");
+        const char *const rows[][2] = {
+            {"BotFecharComp", "FECHAR - Cad. Matérias Primas"}, {"botgradecomp", "TABELA"},
+            {"botsinonimos", "SINÔNIMOS"}, {"BotIncompat", "INCOMPATÍVEIS"}, {"BotItens", "ITENS ASSOCIADOS"},
+            {"BotFichaTec", "FICHA TÉCNICA"}, {"DBEdit50", "CÓDIGO"}, {"DBEdit2", "CUSTO UNITÁRIO R$"},
+            {"DBEdit5", "MULTIPLICADOR"}, {"DBCBUnid", "UNIDADE"}, {"DBCBUnidVenda", "UNIDADE DE VENDA"},
+            {"DBEdit6", "DIVISOR DE UNIDADE"}, {"DBEdit25", "ESTOQUE MÍNIMO"}, {"DBEdit90", "ESTOQUE MÁXIMO"},
+            {"DBEdit9", "FATOR DE CORREÇÃO"}, {"DBDensidade", "DENSIDADE"}, {"DBEdit16", "CUSTO FIXO"},
+            {"DBComboBox2", "USAR PARÂMETROS DE FORMAÇÃO DE PRECO"}, {"DBEdit8", "VALOR UNITÁRIO DE VENDA"},
+            {"DBNavigator1", "NAVEGADOR"}, {"NomeComponente", "PESQUISAR DESCRIÇÃO"}};
+        for (const auto &r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
+    }
+    // From the keyboard's menu key: "Ajuda" at the control's corner.
+    void subjectsOfTheRecordPanelsControls()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, subject);
+        Window w(suite->path());
+        auto *target = w.form->findChild<QWidget *>(control);
+        QVERIFY(target);
+        rightClick(target, QContextMenuEvent::Keyboard);
+        QCOMPARE(help::subject(), subject);
+        QTRY_VERIFY(w.form->PopupMenu1->isVisible());
+        QCOMPARE(w.form->PopupMenu1->pos(), target->mapToGlobal(QPoint(0, 0)));
+        w.form->PopupMenu1->hide();
+    }
+
+    void aRightClickOnALabelShowsTheRecordPanelsMenuWithTheSubjectUnchanged()
+    {
+        Window w(suite->path());
+        help::setSubject(QStringLiteral("NAVEGADOR"));
+        auto *label = w.panel()->findChild<QLabel *>(QStringLiteral("LabelDBEdit25"));
+        QVERIFY(label);
+        rightClick(label);
+        QTRY_VERIFY(w.form->PopupMenu1->isVisible());
+        QCOMPARE(help::subject(), QStringLiteral("NAVEGADOR"));
+        w.form->PopupMenu1->hide();
+    }
+
+    void theFocusEnteringTheRecordPanelFromOutsideSetsItsSubject()
+    {
+        Window w(suite->path());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        PainelComponentes *p = w.panel();
+        w.form->recordFieldUnlock();
+        w.form->PainelLogin_->show();
+        w.form->PainelLogin_->EditNome->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form->PainelLogin_->EditNome));
+        help::setSubject(QStringLiteral("TABELA"));
+        p->DBEdit50->setFocus();
+        QTRY_COMPARE(help::subject(), QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
+
+        // Moving within the panel changes nothing; entering the navigator does.
+        help::setSubject(QStringLiteral("TABELA"));
+        p->DBEdit25->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p->DBEdit25));
+        QCOMPARE(help::subject(), QStringLiteral("TABELA"));
+        QWidget *navButton = p->DBNavigator1->findChild<QWidget *>(QStringLiteral("nbNext"));
+        QVERIFY(navButton);
+        navButton->setFocusPolicy(Qt::StrongFocus);
+        navButton->setFocus();
+        QTRY_COMPARE(help::subject(), QStringLiteral("NAVEGADOR"));
+    }
+
+    void pickingAStockUnitSetsItsSubject()
+    {
+        Window w(suite->path());
+        PainelComponentes *p = w.panel();
+        w.form->recordFieldUnlock();
+        help::setSubject(QStringLiteral("NAVEGADOR"));
+        Q_EMIT p->DBCBUnid->activated(1);
+        QCOMPARE(help::subject(), QStringLiteral("UNIDADE"));
+        // The sale unit sets its subject on a right-click only.
+        Q_EMIT p->DBCBUnidVenda->activated(1);
+        QCOMPARE(help::subject(), QStringLiteral("UNIDADE"));
+    }
+
+    void theLoginFieldsKeepTheStandardTextMenu()
+    {
+        Window w(suite->path());
+        QLineEdit *name = w.form->PainelLogin_->EditNome;
+        w.form->PainelLogin_->show();
+        // The standard menu runs its own loop; close it once it is up.
+        bool standardMenu = false;
+        QTimer::singleShot(50, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                standardMenu = menu != w.form->PopupMenu1;
+                menu->close();
+            }
+        });
+        rightClick(name);
+        QCOMPARE(help::subject(), QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO"));
+        QTRY_VERIFY(standardMenu);
+        QVERIFY(!w.form->PopupMenu1->isVisible());
+    }
+
+    void ajudaOpensTheManualWithoutRunningTheActivationAgain()
+    {
+        Window w(suite->path());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        const bool buttonsBefore = w.panel()->botgradecomp->isEnabled();
+        rightClick(w.panel()->DBEdit90);
+        ManualWatch manual;
+        manual.arm();
+        w.form->PopupMenu1->actions().first()->trigger();
+        QVERIFY(manual.opened);
+        QCOMPARE(manual.subject, QStringLiteral("ESTOQUE MÁXIMO"));
+        QTest::qWait(50);
+        QCOMPARE(w.form->activationCount(), 1);
+        QCOMPARE(w.panel()->botgradecomp->isEnabled(), buttonsBefore);
+        QVERIFY(w.panel()->isVisible());
+    }
+
+    void f1OutsideTheListedControlsOpensNothing()
+    {
+        Window w(suite->path());
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        w.panel()->DBEdit1->setFocus();
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_F1);
+        QTest::qWait(30);
+        QVERIFY(!opened);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    CadApplication app(argc, argv);
+    ContextHelpTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_context_help.moc"
