@@ -19,6 +19,10 @@ inline constexpr int kSubstanceColumnWidth = 40;
 inline constexpr SubstanceWidths kIncompatWidths{60, 0, 50};
 inline constexpr SubstanceWidths kItemWidths{40, 40, 50};
 
+// The nearest options: every component but packaging, by description.
+inline constexpr const char *kNearestComponentsSql =
+    "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where GRUPO <> 'REV' order by COMPONENTE";
+
 // What a typed substance name came to.
 struct SubstanceEntry {
     enum class Outcome {

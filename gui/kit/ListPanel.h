@@ -29,6 +29,8 @@ struct ColumnSpec {
     const char *title = "";
     int width = 0;
     const char *format = "";
+    // Edited by choosing one of these from a drop-down; none: typed.
+    std::vector<const char *> choices = {};
 };
 
 // A fixed text of a panel, such as a key hint.
