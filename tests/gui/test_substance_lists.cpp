@@ -8,6 +8,7 @@
 #include "gui/lists/PainelIncompat.h"
 #include "gui/lists/PainelItens.h"
 #include "gui/registry/PainelComponentes.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -19,29 +20,9 @@
 
 using namespace cadv;
 using test::scalar;
+using test::RecordingMessages;
 
 namespace {
-
-class RecordingMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        shown << text;
-        return true;
-    }
-    bool ask(const QString &text) override
-    {
-        shown << text;
-        return true;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    QStringList shown;
-    QStringList reports;
-};
 
 // The window over a demo database of its own, after a login, with the
 // vehicle on screen known by code and description.
@@ -69,6 +50,15 @@ struct Window {
     QString server(const QString &sql, const std::vector<Value> &params = {})
     {
         return scalar(db.attachment(), sql, params);
+    }
+    // An item of the vehicle stored before the panel opens.
+    void storeUreiaItem()
+    {
+        db.attachment().executeCommitted(
+            QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE, CODIGODOITEMASS) "
+                           "values ('Ureia', ?, 'g', '000013')"),
+            {vehicleCode});
+        dm.ItensAss.followMaster();
     }
 
     QTemporaryDir dir;
@@ -133,8 +123,7 @@ class SubstanceListsTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        messages.shown.clear();
-        messages.reports.clear();
+        messages.clear();
         Messages::install(&messages);
         qputenv("MIROVANT_DIR", suite.path().toUtf8());
     }
@@ -344,11 +333,7 @@ private Q_SLOTS:
     void aRepeatedItemIsToldAndTakenBack()
     {
         Window w;
-        w.db.attachment().executeCommitted(
-            QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE, CODIGODOITEMASS) "
-                           "values ('Ureia', ?, 'g', '000013')"),
-            {w.vehicleCode});
-        w.dm.ItensAss.followMaster();
+        w.storeUreiaItem();
         PainelItens *p = w.form->PainelItens_;
         w.form->PainelComponentes_->BotItens->click();
         newRow(p->grid());
@@ -418,11 +403,7 @@ private Q_SLOTS:
     void aRefusedPostOnClosingIsToldAndTheClosingGoesOn()
     {
         Window w;
-        w.db.attachment().executeCommitted(
-            QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE, CODIGODOITEMASS) "
-                           "values ('Ureia', ?, 'g', '000013')"),
-            {w.vehicleCode});
-        w.dm.ItensAss.followMaster();
+        w.storeUreiaItem();
         PainelItens *p = w.form->PainelItens_;
         w.form->PainelComponentes_->BotItens->click();
         newRow(p->grid());
