@@ -26,6 +26,7 @@ const kit::PickListSpec kPick{
     .gridGeometry = {8, 34, 390, 240},
     .enterName = "BotOpIncom",
     .escName = "BotEscOpIncom",
+    .columns = {{"COMPONENTE", "", 350}},
 };
 
 const SubstanceListRules kRules{

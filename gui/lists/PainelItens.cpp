@@ -32,6 +32,7 @@ const kit::PickListSpec kPick{
     .gridGeometry = {8, 34, 398, 234},
     .enterName = "BotEnterOpItens",
     .escName = "BotEscOpItens",
+    .columns = {{"COMPONENTE", "", 358}},
 };
 
 const SubstanceListRules kRules{
