@@ -4,6 +4,10 @@
 # technical sheet), then prints each figure as a ratio to its baseline.
 # Extra arguments go to the benchmark program (e.g. --benchmark_filter=Open).
 #
+#   bash scripts/bench.sh picklist
+# instead measures the nearest-options list at 50,000 components
+# ($BENCH_COMPONENTS): its first load and each opening at a typed name.
+#
 #   bash scripts/bench.sh load [--workstations 20] [--seconds 60] [--vehicles 0]
 # instead runs the load run: that many workstations (one attachment each)
 # inserting and editing vehicles on a fresh demo database for that long,
@@ -21,6 +25,19 @@ DATA_DIR="$BUILD_DIR/bench-data"
 mkdir -p "$DATA_DIR"
 bash "$ROOT/scripts/test-server.sh" start "$SERVER_DIR" "$PORT"
 trap 'bash "$ROOT/scripts/test-server.sh" stop "$SERVER_DIR"' EXIT
+
+if [ "${1:-}" = picklist ]; then
+  shift
+  n="${BENCH_COMPONENTS:-50000}"
+  if [ ! -f "$DATA_DIR/components-$n.fdb" ]; then
+    echo "bench: creating $n components"
+    "$BUILD_DIR/cadveiculos-admin" create-db "127.0.0.1/$PORT:$DATA_DIR/components-$n.fdb" --no-manual \
+      --vehicles 0 --components "$n"
+  fi
+  CADV_BENCH_PICKLIST_DATABASE="127.0.0.1/$PORT:$DATA_DIR/components-$n.fdb" \
+    "$BUILD_DIR/bench/cadbench_picklist" --benchmark_min_time=0.5 "$@"
+  exit
+fi
 
 if [ "${1:-}" = load ]; then
   shift

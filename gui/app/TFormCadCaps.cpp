@@ -10,6 +10,8 @@
 #include "gui/kit/PanelKit.h"
 #include "gui/kit/SubPanel.h"
 #include "gui/lists/Panel9.h"
+#include "gui/lists/PainelIncompat.h"
+#include "gui/lists/PainelItens.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -108,10 +110,17 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PainelPesqComp_ = panel("PainelPesqComp", "Opções mais próximas");
     PainelPesqSino_ = panel("PainelPesqSino", "Sinônimos mais próximos");
     PainelSinonimos_ = panel("PainelSinonimos", "Sinônimos");
-    PainelIncompat_ = panel("PainelIncompat", "Substâncias Incompatíveis");
-    PainelOpCompIncom_ = panel("PainelOpCompIncom", "Opções mais próximas");
-    PainelItens_ = panel("PainelItens", "Itens Associados");
-    PainelOpCompItens_ = panel("PainelOpCompItens", "Opções mais próximas");
+    PainelIncompat_ = new PainelIncompat(&dm->Incompat, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);
+    PainelOpCompIncom_ = PainelIncompat_->pickList();
+    PainelItens_ = new PainelItens(&dm->ItensAss, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);
+    PainelOpCompItens_ = PainelItens_->pickList();
+    for (SubPanel *p : std::initializer_list<SubPanel *>{PainelIncompat_, PainelOpCompIncom_, PainelItens_,
+                                                          PainelOpCompItens_}) {
+        p->hide();
+        m_keys.addPanel(p);
+    }
+    connect(PainelComponentes_->BotIncompat, &QPushButton::clicked, PainelIncompat_, &PainelIncompat::open);
+    connect(PainelComponentes_->BotItens, &QPushButton::clicked, PainelItens_, &PainelItens::open);
     PainelFichaTecnica_ = panel("PainelFichaTecnica", "Ficha Técnica");
     PainelEspecificacoes_ = panel("PainelEspecificacoes", "Especificações para Controle de Qualidade");
     pnl_UltimaCompra_ = panel("pnl_UltimaCompra", "Ultimas Compras");

@@ -28,6 +28,9 @@ class SubPanel;
 class Panel9;
 class pnlTabelaComp;
 class PainelDCB;
+class PainelIncompat;
+class PainelItens;
+class PickList;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -92,10 +95,10 @@ public:
     SubPanel *PainelPesqComp_ = nullptr;
     SubPanel *PainelPesqSino_ = nullptr;
     SubPanel *PainelSinonimos_ = nullptr;
-    SubPanel *PainelIncompat_ = nullptr;
-    SubPanel *PainelOpCompIncom_ = nullptr;
-    SubPanel *PainelItens_ = nullptr;
-    SubPanel *PainelOpCompItens_ = nullptr;
+    PainelIncompat *PainelIncompat_ = nullptr;
+    PickList *PainelOpCompIncom_ = nullptr;
+    PainelItens *PainelItens_ = nullptr;
+    PickList *PainelOpCompItens_ = nullptr;
     SubPanel *PainelFichaTecnica_ = nullptr;
     SubPanel *PainelEspecificacoes_ = nullptr;
     SubPanel *pnl_UltimaCompra_ = nullptr;

@@ -30,6 +30,7 @@ public:
 
     void setCellPainter(DBGridDelegate::CellPainter painter) { m_delegate->setCellPainter(std::move(painter)); }
     void setCellColorRule(DBGridDelegate::CellColorRule rule) { m_delegate->setCellColorRule(std::move(rule)); }
+    void setColumnChoices(int column, QStringList choices) { m_delegate->setColumnChoices(column, std::move(choices)); }
     // The suite's alternating rows: even records on the tooltip colours, the
     // selected even record pale yellow (255, 255, 151) with the tooltip text
     // colour; odd records in the grid's own colours.

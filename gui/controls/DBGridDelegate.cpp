@@ -1,6 +1,7 @@
 #include "gui/controls/DBGridDelegate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 
 namespace cadv {
@@ -35,6 +36,36 @@ void DBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
+{
+    const auto it = m_choices.constFind(index.column());
+    if (it == m_choices.constEnd())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *box = new QComboBox(parent);
+    box->addItems(*it);
+    return box;
+}
+
+void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor); box && m_choices.contains(index.column())) {
+        box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor); box && m_choices.contains(index.column())) {
+        if (box->currentIndex() >= 0)
+            model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 } // namespace cadv

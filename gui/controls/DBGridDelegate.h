@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -27,12 +29,19 @@ public:
 
     void setCellPainter(CellPainter painter) { m_painter = std::move(painter); }
     void setCellColorRule(CellColorRule rule) { m_colors = std::move(rule); }
+    // The column is edited by choosing one of `choices` from a drop-down.
+    void setColumnChoices(int column, QStringList choices) { m_choices.insert(column, std::move(choices)); }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     CellPainter m_painter;
     CellColorRule m_colors;
+    QHash<int, QStringList> m_choices;
 };
 
 } // namespace cadv

@@ -33,6 +33,13 @@ ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, Pan
         m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (spec.alternatingRows)
         m_grid->setCellColorRule(&DBGrid::evenRowsInTooltipColours);
+    for (int i = 0; i < static_cast<int>(spec.columns.size()); ++i) {
+        QStringList choices;
+        for (const char *c : spec.columns[static_cast<size_t>(i)].choices)
+            choices << QString::fromUtf8(c);
+        if (!choices.isEmpty())
+            m_grid->setColumnChoices(i, choices);
+    }
     // Widths in pixels stand once the columns exist, at every reopening;
     // a column without one gets room for its characters.
     auto applyWidths = [this] {

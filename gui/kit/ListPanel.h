@@ -31,6 +31,8 @@ struct ColumnSpec {
     int width = 0;
     const char *format = "";
     bool readOnly = false;
+    // Edited by choosing one of these from a drop-down; none: typed.
+    std::vector<const char *> choices = {};
 };
 
 // A fixed text of a panel, such as a key hint.

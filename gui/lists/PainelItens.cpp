@@ -1,0 +1,97 @@
+#include "gui/lists/PainelItens.h"
+
+#include "gui/controls/DBGrid.h"
+
+#include <QEvent>
+#include <QItemSelectionModel>
+
+namespace cadv {
+
+namespace {
+
+const kit::ListPanelSpec kSpec{
+    .name = "PainelItens",
+    .title = "Itens Associados",
+    .geometry = {72, 136, 633, 361},
+    .gridName = "GradeItens",
+    .gridGeometry = {8, 34, 490, 318},
+    .columns = {{"SUBSTANCIA", "Substância", 260},
+                {"QUANTIDADE", " % ", 80, "#,##0.00"},
+                {"APLICARSOBRE", "Aplicar sobre", 110, "", {"Tudo", "Componente"}}},
+    .editable = true,
+    .alternatingRows = true,
+    .buttons = {{"BotFechaItens", "&OK", {508, 318, 115, 31}, kit::kNavy, true}},
+    .cancelButton = "BotFechaItens",
+    .lock = {.mainButtons = true, .focusDescriptionOnClose = true},
+};
+
+const kit::PickListSpec kPick{
+    .name = "PainelOpCompItens",
+    .geometry = {144, 88, 414, 314},
+    .gridName = "GradeOpCompItens",
+    .gridGeometry = {8, 34, 398, 234},
+    .enterName = "BotEnterOpItens",
+    .escName = "BotEscOpItens",
+    .columns = {{"COMPONENTE", "", 358}},
+};
+
+const SubstanceListRules kRules{
+    .vehicleColumn = "CODIGOCOMP",
+    .codeColumn = "CODIGODOITEMASS",
+    .unitColumn = "UNIDADE",
+    // Only this vehicle's rows: other workstations may be typing theirs.
+    .cleanUp = "delete from ItensAss where (Substancia is null or Unidade is null) "
+               "and CodigoComp = cast(? as varchar(20))",
+    .widths = kItemWidths,
+    .refuseItself = false,
+    .columnAfterChoice = 1,
+    .postOnClose = true,
+    .okName = "BotFechaItens",
+    .rowName = "o item associado",
+};
+
+} // namespace
+
+PainelItens::PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDataset *components, PanelHost *host,
+                         QWidget *parent)
+    : SubstanceListPanel(kSpec, kPick, kRules, items, vehicles, components, host, parent),
+      BotFechaItens(okButton())
+{
+    // Leaving the substance column along its row (Tab, the arrows) resolves
+    // the name as Enter does; a move to another row posts the row as typed.
+    auto watchColumns = [this] {
+        connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current, const QModelIndex &previous) {
+                    if (m_walking || !isVisible() || !previous.isValid() || previous.column() != 0
+                        || current.column() == 0 || current.row() != previous.row())
+                        return;
+                    // The entry acts on the substance column; the moves it
+                    // makes itself are no new leaving.
+                    m_walking = true;
+                    grid()->setCurrentIndex(previous);
+                    runEntry();
+                    if (!pickList()->isVisible())
+                        focusColumn(current.column());
+                    m_walking = false;
+                });
+    };
+    watchColumns();
+}
+
+bool PainelItens::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == grid())
+        Q_EMIT helpSubjectChanged(helpSubject());
+    return SubstanceListPanel::eventFilter(watched, event);
+}
+
+void PainelItens::afterEnter(int column)
+{
+    if (pickList()->isVisible())
+        return;
+    m_walking = true;
+    focusColumn(column < 0 ? 0 : (column + 1) % 3);
+    m_walking = false;
+}
+
+} // namespace cadv

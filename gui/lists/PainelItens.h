@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/lists/SubstanceListPanel.h"
+
+namespace cadv {
+
+// The items associated with the current vehicle: a component, its
+// proportion and what the proportion applies to. Enter walks the three
+// columns; leaving the substance column resolves the name once.
+class PainelItens : public SubstanceListPanel {
+    Q_OBJECT
+public:
+    static QString helpSubject() { return QStringLiteral("ITENS ASSOCIADOS - Preenchimento dos campos"); }
+
+    PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDataset *components, PanelHost *host,
+                QWidget *parent);
+
+    QPushButton *BotFechaItens = nullptr;
+
+Q_SIGNALS:
+    // The grid took the focus: the manual's subject for F1.
+    void helpSubjectChanged(const QString &subject);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void afterEnter(int column) override;
+
+private:
+    bool m_walking = false; // Enter moves the column: the entry has run
+};
+
+} // namespace cadv

@@ -1,0 +1,297 @@
+#include "gui/lists/SubstanceListPanel.h"
+
+#include "core/data/CachedDataset.h"
+#include "gui/base/ErrorReport.h"
+#include "gui/base/Messages.h"
+#include "gui/controls/DBGrid.h"
+#include "gui/kit/PanelKit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace cadv {
+
+namespace {
+
+const QString kSubstance = QStringLiteral("SUBSTANCIA");
+
+bool editing(const CachedDataset &ds)
+{
+    return ds.state() == DatasetState::Insert || ds.state() == DatasetState::Edit;
+}
+
+void tell(const QString &text)
+{
+    Messages::instance().show(Messages::Kind::Information, text);
+}
+
+} // namespace
+
+SubstanceListPanel::SubstanceListPanel(const kit::ListPanelSpec &spec, const kit::PickListSpec &pickSpec,
+                                       const SubstanceListRules &rules, CachedDataset *list, CachedDataset *vehicles,
+                                       CachedDataset *components, PanelHost *host, QWidget *parent)
+    : ListPanel(spec, list, host, parent),
+      m_rules(rules),
+      m_vehicles(vehicles),
+      m_components(components),
+      m_lookup(*list->connection()),
+      m_ok(button(rules.okName))
+{
+    m_pick = new PickList(pickSpec, components, this, parent);
+    connect(m_pick, &PickList::chosen, this, &SubstanceListPanel::take);
+    connect(m_pick, &PickList::abandoned, this, &SubstanceListPanel::giveUp);
+    connect(m_ok, &QPushButton::clicked, this, &SubstanceListPanel::closePanel);
+
+    // A new row belongs to the vehicle on screen.
+    list->afterInsert.add(this, [this](CachedDataset &ds) {
+        ds.setValue(QString::fromLatin1(m_rules.vehicleColumn), vehicleCode());
+    });
+    list->onSaveRefused = [this](CachedDataset &ds, const SaveRefused &refused) { tellRefusal(ds, refused); };
+    qApp->installEventFilter(this);
+}
+
+QString SubstanceListPanel::vehicleCode() const
+{
+    return m_vehicles && m_vehicles->isOpen() && !m_vehicles->isEmpty() ? m_vehicles->text(QStringLiteral("CODIGO"))
+                                                                       : QString();
+}
+
+QString SubstanceListPanel::vehicleName() const
+{
+    if (!m_rules.refuseItself)
+        return QString();
+    const QString name = m_vehicles && m_vehicles->isOpen() && !m_vehicles->isEmpty()
+        ? m_vehicles->text(QStringLiteral("COMPONENTE"))
+        : QString();
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+template <typename F>
+bool SubstanceListPanel::guarded(F &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const SaveRefused &) {
+        return false; // told by the refusal hook
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
+    return false;
+}
+
+void SubstanceListPanel::open()
+{
+    m_loaded = false;
+    CachedDataset *list = dataset();
+    guarded([&] {
+        if (!list->isOpen())
+            list->followMaster();
+    });
+    ListPanel::open();
+    if (list->isOpen() && (list->isEmpty() || list->text(QString::fromLatin1(m_rules.vehicleColumn)) != vehicleCode()))
+        guarded([&] { list->insert(); });
+    focusColumn(0);
+}
+
+void SubstanceListPanel::focusColumn(int column)
+{
+    DBGrid *g = grid();
+    const int row = dataset()->currentIndex();
+    if (g->isVisible() && g->isEnabled()) {
+        g->setFocus(Qt::OtherFocusReason);
+        if (row >= 0)
+            g->setCurrentIndex(g->model()->index(row, column));
+    }
+}
+
+bool SubstanceListPanel::inGrid(QObject *object) const
+{
+    for (QObject *o = object; o; o = o->parent()) {
+        if (o == grid())
+            return true;
+    }
+    return false;
+}
+
+bool SubstanceListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isVisible() || !isEnabled() || !inGrid(watched))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (!kit::isEnter(key))
+        return false;
+    // The column before the entry: a stored row re-reads the list.
+    const int column = grid()->currentIndex().column();
+    if (grid()->isEditing()) {
+        // The cell's editor stores its text before the entry reads it.
+        QWidget *editor = qobject_cast<QWidget *>(watched);
+        while (editor && editor->parentWidget() != grid()->viewport())
+            editor = editor->parentWidget();
+        if (editor) {
+            QAbstractItemDelegate *delegate = grid()->itemDelegate();
+            Q_EMIT delegate->commitData(editor);
+            Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        if (grid()->isEditing())
+            return true; // a refused value stays in its cell for correction
+    }
+    runEntry();
+    afterEnter(column);
+    return true;
+}
+
+void SubstanceListPanel::runEntry()
+{
+    CachedDataset *list = dataset();
+    if (!list->isOpen() || (list->isEmpty() && !editing(*list)) || grid()->currentIndex().column() > 0)
+        return;
+    const QString typed = list->text(kSubstance);
+    SubstanceEntry e;
+    if (!guarded([&] { e = m_lookup.resolve(typed, m_rules.widths, vehicleName()); }))
+        return;
+    if (!e.dataError.isEmpty())
+        tell(e.dataError);
+    switch (e.outcome) {
+    case SubstanceEntry::Outcome::Discard:
+        discardRow();
+        break;
+    case SubstanceEntry::Outcome::NotFound:
+        loadComponents();
+        if (m_loaded) {
+            m_ok->setEnabled(false);
+            m_pick->openAt(e.name);
+        }
+        break;
+    case SubstanceEntry::Outcome::Itself:
+        tell(itselfMessage());
+        break;
+    case SubstanceEntry::Outcome::TooLong:
+        tell(tooLongMessage(e.name));
+        break;
+    case SubstanceEntry::Outcome::Found:
+        store(e.name, e.code, e.unit);
+        break;
+    }
+}
+
+void SubstanceListPanel::loadComponents()
+{
+    // Read once per opening of the panel; the search screens give the same
+    // dataset other statements, so a changed statement reads again.
+    const QString sql = QString::fromLatin1(kNearestComponentsSql);
+    if (m_loaded && m_components->isOpen() && m_components->sql() == sql)
+        return;
+    m_loaded = guarded([&] {
+        m_components->close();
+        m_components->setSql(sql);
+        m_components->open();
+    });
+}
+
+void SubstanceListPanel::store(const QString &name, const QString &code, const QString &unit)
+{
+    CachedDataset *list = dataset();
+    guarded([&] {
+        if (!editing(*list))
+            list->edit();
+        list->setValue(kSubstance, name);
+        list->setValue(QString::fromLatin1(m_rules.vehicleColumn), vehicleCode());
+        list->setValue(QString::fromLatin1(m_rules.codeColumn), code);
+        if (m_rules.unitColumn)
+            list->setValue(QString::fromLatin1(m_rules.unitColumn), unit); // empty, never null
+        list->post();
+    });
+}
+
+void SubstanceListPanel::discardRow()
+{
+    CachedDataset *list = dataset();
+    guarded([&] {
+        if (editing(*list))
+            list->cancel();
+        else if (!list->isEmpty())
+            list->remove();
+    });
+}
+
+void SubstanceListPanel::take(const QString &code, const QString &name)
+{
+    CachedDataset *list = dataset();
+    const QString unit = m_components->isOpen() && !m_components->isEmpty() ? m_components->text(QStringLiteral("UNID"))
+                                                                            : QString();
+    int column = m_rules.columnAfterChoice;
+    switch (checkChosen(name, vehicleName())) {
+    case SubstanceEntry::Outcome::Itself:
+        tell(itselfMessage());
+        discardRow();
+        column = 0;
+        break;
+    case SubstanceEntry::Outcome::TooLong:
+        tell(tooLongMessage(name));
+        column = 0;
+        break;
+    default:
+        store(name, code, QString(unit));
+        break;
+    }
+    if (list->isOpen() && list->isEmpty() && !editing(*list))
+        guarded([&] { list->insert(); });
+    m_ok->setEnabled(true);
+    focusColumn(column);
+}
+
+void SubstanceListPanel::giveUp()
+{
+    // Esc drops what was typed: a new row goes, a stored row gets its
+    // stored value back. Deleting a stored row here would lose it.
+    CachedDataset *list = dataset();
+    guarded([&] {
+        if (editing(*list))
+            list->cancel();
+        if (list->isEmpty())
+            list->insert();
+    });
+    m_ok->setEnabled(true);
+    focusColumn(0);
+}
+
+void SubstanceListPanel::tellRefusal(CachedDataset &ds, const SaveRefused &refused)
+{
+    const QString name = ds.text(kSubstance);
+    // Taken back at once: a refused row left queued would ride along with
+    // every later save of the list.
+    try {
+        ds.revertRecord();
+    } catch (const Error &) {
+    }
+    const QString verb = refused.kind() == SaveRefused::Kind::Delete ? QStringLiteral("excluir")
+                                                                     : QStringLiteral("gravar");
+    tell(QStringLiteral("Não foi possível %1 %2 \"%3\": %4.")
+             .arg(verb, QString::fromUtf8(m_rules.rowName), name, refused.reason()));
+}
+
+bool SubstanceListPanel::closePanel()
+{
+    CachedDataset *list = dataset();
+    if (list->isOpen() && editing(*list)) {
+        if (list->text(kSubstance).isEmpty()) {
+            guarded([&] { list->cancel(); });
+        } else if (m_rules.postOnClose && !guarded([&] { list->post(); }) && editing(*list)) {
+            return false; // told; the row stays on screen for correction
+        }
+    }
+    const QString code = vehicleCode();
+    guarded([&] {
+        if (executeDirect(*list->connection(), QString::fromLatin1(m_rules.cleanUp), {code}) > 0 && list->isOpen()
+            && list->pendingChanges() == 0)
+            list->refresh();
+    });
+    m_components->close();
+    m_loaded = false;
+    close();
+    return true;
+}
+
+} // namespace cadv
