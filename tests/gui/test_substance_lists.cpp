@@ -42,7 +42,7 @@ struct Window {
         form->loginStep = [this] { form->enterWorkingState(); };
         form->show();
         form->activateWindow();
-        QTest::qWaitForWindowActive(form.get());
+        (void)QTest::qWaitForWindowActive(form.get()); // the wait below tells a window that never came up
         QTRY_VERIFY(dm.Componentes.isOpen() && !dm.Componentes.isEmpty());
         vehicleCode = dm.Componentes.text(QStringLiteral("CODIGO"));
         vehicleName = dm.Componentes.text(QStringLiteral("COMPONENTE"));
