@@ -10,6 +10,7 @@
 #include "gui/kit/PanelKit.h"
 #include "gui/kit/SubPanel.h"
 #include "gui/lists/Panel9.h"
+#include "gui/lists/PainelFichaTecnica.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -104,7 +105,11 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PainelOpCompIncom_ = panel("PainelOpCompIncom", "Opções mais próximas");
     PainelItens_ = panel("PainelItens", "Itens Associados");
     PainelOpCompItens_ = panel("PainelOpCompItens", "Opções mais próximas");
-    PainelFichaTecnica_ = panel("PainelFichaTecnica", "Ficha Técnica");
+    PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, PainelComponentes_);
+    m_keys.addPanel(PainelFichaTecnica_);
+    connect(PainelComponentes_->BotFichaTec, &QPushButton::clicked, PainelFichaTecnica_, &PainelFichaTecnica::open);
+    // The sheet keeps the vehicle in edit state; the user may still move on.
+    PainelComponentes_->DBNavigator1->setMovesWhileChanging(true);
     PainelEspecificacoes_ = panel("PainelEspecificacoes", "Especificações para Controle de Qualidade");
     pnl_UltimaCompra_ = panel("pnl_UltimaCompra", "Ultimas Compras");
 

@@ -25,6 +25,7 @@ class PainelComponentes;
 class PainelLogin;
 class SubPanel;
 class Panel9;
+class PainelFichaTecnica;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -93,7 +94,7 @@ public:
     SubPanel *PainelOpCompIncom_ = nullptr;
     SubPanel *PainelItens_ = nullptr;
     SubPanel *PainelOpCompItens_ = nullptr;
-    SubPanel *PainelFichaTecnica_ = nullptr;
+    PainelFichaTecnica *PainelFichaTecnica_ = nullptr;
     SubPanel *PainelEspecificacoes_ = nullptr;
     SubPanel *pnl_UltimaCompra_ = nullptr;
     QTimer *Timer1 = nullptr;
