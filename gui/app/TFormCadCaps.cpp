@@ -11,6 +11,7 @@
 #include "gui/kit/SubPanel.h"
 #include "gui/lists/Panel9.h"
 #include "gui/lists/PainelFichaTecnica.h"
+#include "gui/lists/pnl_UltimaCompra.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -111,7 +112,15 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     // The sheet keeps the vehicle in edit state; the user may still move on.
     PainelComponentes_->DBNavigator1->setMovesWhileChanging(true);
     PainelEspecificacoes_ = panel("PainelEspecificacoes", "Especificações para Controle de Qualidade");
-    pnl_UltimaCompra_ = panel("pnl_UltimaCompra", "Ultimas Compras");
+    {
+        PainelComponentes *p = PainelComponentes_;
+        pnl_UltimaCompra_ = new pnl_UltimaCompra(
+            &dm->CDS_SQLDataSet1,
+            {p->botgradecomp, p->botsinonimos, p->BotIncompat, p->BitBtnUltimaCompra, p->BotItens, p->BotFichaTec},
+            p->BitBtnUltimaCompra, p);
+        connect(p->BitBtnUltimaCompra, &QPushButton::clicked, pnl_UltimaCompra_,
+                [this] { pnl_UltimaCompra_->showPurchases(PainelComponentes_->DBEdit1->text()); });
+    }
 
     PainelLogin_ = new PainelLogin(this);
     m_keys.addPanel(PainelLogin_);

@@ -26,6 +26,7 @@ class PainelLogin;
 class SubPanel;
 class Panel9;
 class PainelFichaTecnica;
+class pnl_UltimaCompra;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -96,7 +97,7 @@ public:
     SubPanel *PainelOpCompItens_ = nullptr;
     PainelFichaTecnica *PainelFichaTecnica_ = nullptr;
     SubPanel *PainelEspecificacoes_ = nullptr;
-    SubPanel *pnl_UltimaCompra_ = nullptr;
+    pnl_UltimaCompra *pnl_UltimaCompra_ = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer3 = nullptr;
 

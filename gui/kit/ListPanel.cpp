@@ -26,18 +26,20 @@ ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, Pan
     std::vector<DisplayColumn> columns;
     for (const kit::ColumnSpec &c : spec.columns)
         columns.push_back({QString::fromLatin1(c.field), QString::fromUtf8(c.title), QString::fromLatin1(c.format),
-                           spec.editable, 0});
+                           spec.editable, 0, c.alignment});
     m_grid->setDataset(dataset, columns,
                        spec.editable ? DatasetModel::Access::ReadWrite : DatasetModel::Access::ReadOnly);
     if (spec.wholeRows)
         m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (spec.alternatingRows)
         m_grid->setCellColorRule(&DBGrid::evenRowsInTooltipColours);
-    // Widths in pixels stand once the columns exist, at every reopening.
+    // Widths in pixels and hidden columns stand once the columns exist, at
+    // every reopening.
     auto applyWidths = [this] {
         for (int i = 0; i < static_cast<int>(m_spec.columns.size()); ++i) {
             if (m_spec.columns[static_cast<size_t>(i)].width > 0)
                 m_grid->setColumnWidth(i, m_spec.columns[static_cast<size_t>(i)].width);
+            m_grid->setColumnHidden(i, m_spec.columns[static_cast<size_t>(i)].hidden);
         }
     };
     applyWidths();

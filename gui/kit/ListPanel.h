@@ -29,6 +29,8 @@ struct ColumnSpec {
     const char *title = "";
     int width = 0;
     const char *format = "";
+    Qt::Alignment alignment = {}; // none: the column kind's own
+    bool hidden = false;
 };
 
 // A fixed text of a panel, such as a key hint.
