@@ -12,6 +12,7 @@
 #include "gui/lists/Panel9.h"
 #include "gui/lists/PainelFichaTecnica.h"
 #include "gui/lists/pnl_UltimaCompra.h"
+#include "gui/lists/PainelEspecificacoes.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -111,7 +112,10 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     connect(PainelComponentes_->BotFichaTec, &QPushButton::clicked, PainelFichaTecnica_, &PainelFichaTecnica::open);
     // The sheet keeps the vehicle in edit state; the user may still move on.
     PainelComponentes_->DBNavigator1->setMovesWhileChanging(true);
-    PainelEspecificacoes_ = panel("PainelEspecificacoes", "Especificações para Controle de Qualidade");
+    PainelEspecificacoes_ = new PainelEspecificacoes(&dm->Ensaios, &dm->Componentes, this, Timer1, Timer3,
+                                                     PainelComponentes_);
+    m_keys.addPanel(PainelEspecificacoes_);
+    connect(PainelComponentes_->BitBtn6, &QPushButton::clicked, PainelEspecificacoes_, &PainelEspecificacoes::open);
     {
         PainelComponentes *p = PainelComponentes_;
         pnl_UltimaCompra_ = new pnl_UltimaCompra(
@@ -136,14 +140,8 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
 
     m_rules = std::make_unique<VehicleRules>(*dm, this);
 
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        // Tests written by the QC program appear; a closed list is no error here.
-        try {
-            m_dm->Ensaios.refresh();
-        } catch (...) {
-        }
-    });
-    connect(Timer3, &QTimer::timeout, this, [this] { paint(PainelEspecificacoes_, QColor(255, 251, 240)); });
+    // The QC panel listens to both: Timer1 re-reads its list, Timer3 gives
+    // back its colour.
     Timer1->start();
     Timer3->start();
 }

@@ -27,6 +27,7 @@ class SubPanel;
 class Panel9;
 class PainelFichaTecnica;
 class pnl_UltimaCompra;
+class PainelEspecificacoes;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -96,7 +97,7 @@ public:
     SubPanel *PainelItens_ = nullptr;
     SubPanel *PainelOpCompItens_ = nullptr;
     PainelFichaTecnica *PainelFichaTecnica_ = nullptr;
-    SubPanel *PainelEspecificacoes_ = nullptr;
+    PainelEspecificacoes *PainelEspecificacoes_ = nullptr;
     pnl_UltimaCompra *pnl_UltimaCompra_ = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer3 = nullptr;
