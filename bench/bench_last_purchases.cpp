@@ -114,11 +114,9 @@ void BM_BaselineItemLines(benchmark::State &state)
 }
 
 // What "Ultima Compra" waits for: the panel's statement into its dataset.
-void BM_LastPurchasesOpen(benchmark::State &state)
+// The description as the record panel shows it; the server upper-cases both sides.
+void openRepeatedly(benchmark::State &state, CachedDataset &ds)
 {
-    Fixture f;
-    CachedDataset &ds = f.dm->CDS_SQLDataSet1;
-    // Written as the record panel shows it; the server upper-cases both sides.
     const QString description = itemName(1000);
     for (auto _ : state) {
         lastPurchases::open(ds, description);
@@ -131,6 +129,12 @@ void BM_LastPurchasesOpen(benchmark::State &state)
     ds.close();
 }
 
+void BM_LastPurchasesOpen(benchmark::State &state)
+{
+    Fixture f;
+    openRepeatedly(state, f.dm->CDS_SQLDataSet1);
+}
+
 // The same without the index on the supplier's upper-cased trade name, as a
 // database made before it was added: each line reads every supplier.
 void BM_LastPurchasesOpenWithoutSupplierIndex(benchmark::State &state)
@@ -138,14 +142,7 @@ void BM_LastPurchasesOpenWithoutSupplierIndex(benchmark::State &state)
     Fixture f;
     fb::Attachment &att = f.dm->sqlcon1.attachment();
     att.executeCommitted(QStringLiteral("alter index IX_FORNECED_NOMEFANTASIA_UPPER inactive"));
-    CachedDataset &ds = f.dm->CDS_SQLDataSet1;
-    const QString description = itemName(1000);
-    for (auto _ : state) {
-        lastPurchases::open(ds, description);
-        state.PauseTiming();
-        ds.close();
-        state.ResumeTiming();
-    }
+    openRepeatedly(state, f.dm->CDS_SQLDataSet1);
     att.executeCommitted(QStringLiteral("alter index IX_FORNECED_NOMEFANTASIA_UPPER active"));
 }
 

@@ -40,6 +40,21 @@ public:
     QStringList reports;
 };
 
+// What every test of a panel sets up around each case: the boxes answered
+// and recorded, and a suite folder of its own.
+struct PanelTestEnvironment {
+    void init()
+    {
+        messages.clear();
+        Messages::install(&messages);
+        qputenv("MIROVANT_DIR", suite.path().toUtf8());
+    }
+    void cleanup() { Messages::install(nullptr); }
+
+    AnsweringMessages messages;
+    QTemporaryDir suite;
+};
+
 struct PanelWindow {
     // `server`: through the private test server instead of the embedded engine.
     explicit PanelWindow(const QString &server = {}) : db(DemoData::Demo, server)

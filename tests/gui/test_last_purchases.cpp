@@ -61,17 +61,12 @@ QString cell(DBGrid *grid, int row, const char *column)
 
 class LastPurchasesTest : public QObject {
     Q_OBJECT
-    test::AnsweringMessages messages;
-    QTemporaryDir suite;
+    test::PanelTestEnvironment env;
+    test::AnsweringMessages &messages = env.messages;
 
 private Q_SLOTS:
-    void init()
-    {
-        messages.clear();
-        Messages::install(&messages);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
-    }
-    void cleanup() { Messages::install(nullptr); }
+    void init() { env.init(); }
+    void cleanup() { env.cleanup(); }
 
     void newestFirstWithTheNewestSupplierUnderTheList()
     {

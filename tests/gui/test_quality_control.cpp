@@ -43,17 +43,12 @@ void rightClick(DBGrid *grid, int row)
 
 class QualityControlTest : public QObject {
     Q_OBJECT
-    test::AnsweringMessages messages;
-    QTemporaryDir suite;
+    test::PanelTestEnvironment env;
+    test::AnsweringMessages &messages = env.messages;
 
 private Q_SLOTS:
-    void init()
-    {
-        messages.clear();
-        Messages::install(&messages);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
-    }
-    void cleanup() { Messages::install(nullptr); }
+    void init() { env.init(); }
+    void cleanup() { env.cleanup(); }
 
     // The QC program, in a folder whose path has blanks, is started with the
     // code; its tests show up with the poll, and the grey of the click goes.
@@ -177,6 +172,29 @@ private Q_SLOTS:
         QCOMPARE(w.server(QStringLiteral("select count(*) from ENSAIOS")), before);
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(messages.reports.isEmpty());
+    }
+
+    // The server goes away while the panel is open: the poll says so once,
+    // on the panel, with no box at every tick, and clears it when it is back.
+    void aListThatCannotBeReadIsToldOnThePanel()
+    {
+        test::PanelWindow w(test::serverAddress());
+        QVERIFY(w.ready());
+        PainelEspecificacoes *panel = w.form->PainelEspecificacoes_;
+        QTest::mouseClick(w.panel()->BitBtn6, Qt::LeftButton);
+        QVERIFY(panel->pollWarning->text().isEmpty());
+        w.dm.sqlcon1.close();
+        w.dm.sqlcon1.setDatabase(QStringLiteral("127.0.0.1/3059:/nenhum/banco.fdb"));
+        panel->poll();
+        panel->poll();
+        QVERIFY2(panel->pollWarning->text().startsWith(QStringLiteral("A lista de ensaios não está sendo atualizada")),
+                 qPrintable(panel->pollWarning->text()));
+        QVERIFY(panel->pollWarning->isVisible());
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(messages.reports.isEmpty());
+        w.dm.sqlcon1.setDatabase(w.db.path());
+        panel->poll();
+        QVERIFY(panel->pollWarning->text().isEmpty());
     }
 
     void theListFollowsTheVehicleAndAClosedListIsNotPolled()

@@ -29,17 +29,12 @@ void typeAtEnd(DBMemo *memo, const QString &text)
 
 class TechnicalSheetTest : public QObject {
     Q_OBJECT
-    test::AnsweringMessages messages;
-    QTemporaryDir suite;
+    test::PanelTestEnvironment env;
+    test::AnsweringMessages &messages = env.messages;
 
 private Q_SLOTS:
-    void init()
-    {
-        messages.clear();
-        Messages::install(&messages);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
-    }
-    void cleanup() { Messages::install(nullptr); }
+    void init() { env.init(); }
+    void cleanup() { env.cleanup(); }
 
     void openingEditsTheVehicleAndSalvarPostsIt()
     {
