@@ -269,3 +269,7 @@ CREATE TABLE COMPRAS (
 -- The last-purchases query compares the item name without regard to case.
 CREATE INDEX IX_COMPRAS_COMPONENTE ON COMPRAS (COMPONENTE);
 CREATE INDEX IX_COMPRAS_COMPONENTE_UPPER ON COMPRAS COMPUTED BY (UPPER(COMPONENTE));
+
+-- The telephone of a purchase's supplier is looked up by trade name without
+-- regard to case.
+CREATE INDEX IX_FORNECED_NOMEFANTASIA_UPPER ON FORNECED COMPUTED BY (UPPER(NOMEFANTASIA));

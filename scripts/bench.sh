@@ -12,6 +12,10 @@
 # instead runs the load run: that many workstations (one attachment each)
 # inserting and editing vehicles on a fresh demo database for that long,
 # then prints saves per second, the slowest save and the accounting.
+#
+#   bash scripts/bench.sh purchases
+# instead measures the last-purchases list with 100,000 purchase lines and
+# 2,000 suppliers (added on the first run) against a baseline.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -36,6 +40,14 @@ if [ "${1:-}" = picklist ]; then
   fi
   CADV_BENCH_PICKLIST_DATABASE="127.0.0.1/$PORT:$DATA_DIR/components-$n.fdb" \
     "$BUILD_DIR/bench/cadbench_picklist" --benchmark_min_time=0.5 "$@"
+  exit
+fi
+
+if [ "${1:-}" = purchases ]; then
+  shift
+  db="$DATA_DIR/purchases.fdb"
+  [ -f "$db" ] || "$BUILD_DIR/cadveiculos-admin" create-db "127.0.0.1/$PORT:$db" --no-manual
+  CADV_BENCH_PURCHASES="127.0.0.1/$PORT:$db" "$BUILD_DIR/bench/cadbench_purchases" --benchmark_min_time=0.5 "$@"
   exit
 fi
 

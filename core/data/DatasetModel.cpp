@@ -153,6 +153,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case RecordNumberRole:
         return row + 1;
     case Qt::TextAlignmentRole: {
+        if (const Qt::Alignment a = displayColumn(index.column()).alignment; a != Qt::Alignment())
+            return static_cast<int>(a | Qt::AlignVCenter);
         const fb::Column *c = columnInfo(index.column());
         if (c && isNumber(*c))
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);

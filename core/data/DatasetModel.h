@@ -16,6 +16,7 @@ struct DisplayColumn {
     QString format;       // picture format of a number column; empty: the plain number
     bool editable = true;
     int widthChars = 0;   // 0: the column's own width
+    Qt::Alignment alignment = {}; // none: numbers to the right, the rest to the left
 };
 
 // A table model over a cached dataset: one row per cached row, in the cache's

@@ -12,6 +12,9 @@
 #include "gui/lists/Panel9.h"
 #include "gui/lists/PainelIncompat.h"
 #include "gui/lists/PainelItens.h"
+#include "gui/lists/PainelFichaTecnica.h"
+#include "gui/lists/pnl_UltimaCompra.h"
+#include "gui/lists/PainelEspecificacoes.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -121,9 +124,24 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     }
     connect(PainelComponentes_->BotIncompat, &QPushButton::clicked, PainelIncompat_, &PainelIncompat::open);
     connect(PainelComponentes_->BotItens, &QPushButton::clicked, PainelItens_, &PainelItens::open);
-    PainelFichaTecnica_ = panel("PainelFichaTecnica", "Ficha Técnica");
-    PainelEspecificacoes_ = panel("PainelEspecificacoes", "Especificações para Controle de Qualidade");
-    pnl_UltimaCompra_ = panel("pnl_UltimaCompra", "Ultimas Compras");
+    PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, PainelComponentes_);
+    m_keys.addPanel(PainelFichaTecnica_);
+    connect(PainelComponentes_->BotFichaTec, &QPushButton::clicked, PainelFichaTecnica_, &PainelFichaTecnica::open);
+    // The sheet keeps the vehicle in edit state; the user may still move on.
+    PainelComponentes_->DBNavigator1->setMovesWhileChanging(true);
+    PainelEspecificacoes_ = new PainelEspecificacoes(&dm->Ensaios, &dm->Componentes, this, Timer1, Timer3,
+                                                     PainelComponentes_);
+    m_keys.addPanel(PainelEspecificacoes_);
+    connect(PainelComponentes_->BitBtn6, &QPushButton::clicked, PainelEspecificacoes_, &PainelEspecificacoes::open);
+    {
+        PainelComponentes *p = PainelComponentes_;
+        pnl_UltimaCompra_ = new pnl_UltimaCompra(
+            &dm->CDS_SQLDataSet1,
+            {p->botgradecomp, p->botsinonimos, p->BotIncompat, p->BitBtnUltimaCompra, p->BotItens, p->BotFichaTec},
+            p->BitBtnUltimaCompra, p);
+        connect(p->BitBtnUltimaCompra, &QPushButton::clicked, pnl_UltimaCompra_,
+                [this] { pnl_UltimaCompra_->showPurchases(PainelComponentes_->DBEdit1->text()); });
+    }
 
     PainelLogin_ = new PainelLogin(this);
     m_keys.addPanel(PainelLogin_);
@@ -142,14 +160,8 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PopupMenu1 = declareHelpSubjects(*this);
     help::setManualOpener([this] { TForm2::openManual(m_dm, this); });
 
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        // Tests written by the QC program appear; a closed list is no error here.
-        try {
-            m_dm->Ensaios.refresh();
-        } catch (...) {
-        }
-    });
-    connect(Timer3, &QTimer::timeout, this, [this] { paint(PainelEspecificacoes_, QColor(255, 251, 240)); });
+    // The QC panel listens to both: Timer1 re-reads its list, Timer3 gives
+    // back its colour.
     Timer1->start();
     Timer3->start();
 }

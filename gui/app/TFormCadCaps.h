@@ -31,6 +31,9 @@ class PainelDCB;
 class PainelIncompat;
 class PainelItens;
 class PickList;
+class PainelFichaTecnica;
+class pnl_UltimaCompra;
+class PainelEspecificacoes;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -99,9 +102,9 @@ public:
     PickList *PainelOpCompIncom_ = nullptr;
     PainelItens *PainelItens_ = nullptr;
     PickList *PainelOpCompItens_ = nullptr;
-    SubPanel *PainelFichaTecnica_ = nullptr;
-    SubPanel *PainelEspecificacoes_ = nullptr;
-    SubPanel *pnl_UltimaCompra_ = nullptr;
+    PainelFichaTecnica *PainelFichaTecnica_ = nullptr;
+    PainelEspecificacoes *PainelEspecificacoes_ = nullptr;
+    pnl_UltimaCompra *pnl_UltimaCompra_ = nullptr;
     QTimer *Timer1 = nullptr;
     QMenu *PopupMenu1 = nullptr; // "Ajuda"
     QTimer *Timer3 = nullptr;

@@ -187,10 +187,11 @@ void DBNavigator::updateButtons()
         const bool browse = state == DatasetState::Browse;
         const bool changing = state == DatasetState::Insert || state == DatasetState::Edit;
         auto set = [&enabled](Button b, bool on) { enabled[static_cast<size_t>(b)] = on; };
-        set(Button::First, browse && !m_dataset->bof());
-        set(Button::Prior, browse && !m_dataset->bof());
-        set(Button::Next, browse && !m_dataset->eof());
-        set(Button::Last, browse && !m_dataset->eof());
+        const bool moves = browse || (changing && m_movesWhileChanging);
+        set(Button::First, moves && !m_dataset->bof());
+        set(Button::Prior, moves && !m_dataset->bof());
+        set(Button::Next, moves && !m_dataset->eof());
+        set(Button::Last, moves && !m_dataset->eof());
         set(Button::Insert, browse);
         set(Button::Delete, browse && !m_dataset->isEmpty());
         set(Button::Edit, browse);

@@ -44,6 +44,14 @@ public:
     void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
     bool confirmDelete() const { return m_confirmDelete; }
 
+    // First, prior, next and last stay usable while a row is being changed:
+    // moving then stores a changed row or drops an unchanged one first.
+    void setMovesWhileChanging(bool on)
+    {
+        m_movesWhileChanging = on;
+        updateButtons();
+    }
+
     // Runs a button's operation as its click does.
     void run(Button b);
 
@@ -69,6 +77,7 @@ private:
     int m_focused = 0;
     bool m_confirmDelete = true;
     bool m_updatePending = false;
+    bool m_movesWhileChanging = false;
 };
 
 } // namespace cadv

@@ -26,7 +26,7 @@ ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, Pan
     std::vector<DisplayColumn> columns;
     for (const kit::ColumnSpec &c : spec.columns)
         columns.push_back({QString::fromLatin1(c.field), QString::fromUtf8(c.title), QString::fromLatin1(c.format),
-                           spec.editable && !c.readOnly, 0});
+                           spec.editable && !c.readOnly, 0, c.alignment});
     m_grid->setDataset(dataset, columns,
                        spec.editable ? DatasetModel::Access::ReadWrite : DatasetModel::Access::ReadOnly);
     if (spec.wholeRows)
@@ -40,13 +40,14 @@ ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, Pan
         if (!choices.isEmpty())
             m_grid->setColumnChoices(i, choices);
     }
-    // Widths in pixels stand once the columns exist, at every reopening;
-    // a column without one gets room for its characters.
+    // Widths in pixels and hidden columns stand once the columns exist, at
+    // every reopening; a column without a width gets room for its characters.
     auto applyWidths = [this] {
         m_grid->sizeColumnsToFields();
         for (int i = 0; i < static_cast<int>(m_spec.columns.size()); ++i) {
             if (m_spec.columns[static_cast<size_t>(i)].width > 0)
                 m_grid->setColumnWidth(i, m_spec.columns[static_cast<size_t>(i)].width);
+            m_grid->setColumnHidden(i, m_spec.columns[static_cast<size_t>(i)].hidden);
         }
     };
     applyWidths();

@@ -33,6 +33,8 @@ struct ColumnSpec {
     bool readOnly = false;
     // Edited by choosing one of these from a drop-down; none: typed.
     std::vector<const char *> choices = {};
+    Qt::Alignment alignment = {}; // none: the column kind's own
+    bool hidden = false;
 };
 
 // A fixed text of a panel, such as a key hint.

@@ -3,6 +3,7 @@
 #include "gui/controls/DBComboBox.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBMemo.h"
+#include "core/firebird/ServerFault.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -129,6 +130,13 @@ void moveOn(QWidget *from)
 {
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(from, &tab);
+}
+
+QString queryFailureReason(const std::exception &error)
+{
+    if (fb::classify(error) == fb::ServerFault::ConnectionLost)
+        return QStringLiteral("a conexão com o servidor foi perdida; verifique a rede e o servidor e tente de novo");
+    return QStringLiteral("o banco de dados não atendeu a consulta");
 }
 
 } // namespace cadv::kit

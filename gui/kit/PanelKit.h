@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <exception>
 
 class QKeyEvent;
 class QLabel;
@@ -81,6 +82,10 @@ bool isPlainEscape(const QKeyEvent *e);
 
 // On to the next control that Tab would reach.
 void moveOn(QWidget *from);
+
+// Why a list could not be read, in the clerk's words: a clause to follow
+// "Não foi possível mostrar ...: ". Never the driver's own text.
+QString queryFailureReason(const std::exception &error);
 
 } // namespace kit
 } // namespace cadv
