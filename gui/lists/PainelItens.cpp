@@ -17,7 +17,7 @@ const kit::ListPanelSpec kSpec{
     .gridGeometry = {8, 34, 490, 318},
     .columns = {{"SUBSTANCIA", "Substância", 260},
                 {"QUANTIDADE", " % ", 80, "#,##0.00"},
-                {"APLICARSOBRE", "Aplicar sobre", 110, "", false, {"Tudo", "Componente"}}},
+                {.field = "APLICARSOBRE", .title = "Aplicar sobre", .width = 110, .choices = {"Tudo", "Componente"}}},
     .editable = true,
     .alternatingRows = true,
     .buttons = {{"BotFechaItens", "&OK", {508, 318, 115, 31}, kit::kNavy, true}},
