@@ -10,6 +10,7 @@
 #include "gui/kit/PanelKit.h"
 #include "gui/kit/SubPanel.h"
 #include "gui/lists/Panel9.h"
+#include "gui/lists/SearchHitList.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -95,10 +96,14 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     };
     pnlTabelaComp_ = panel("pnlTabelaComp", "Tabela de Veículos");
     PainelDCB_ = panel("PainelDCB", "Descrição Padrão e Código DCB");
-    Panel9_ = new Panel9(PainelComponentes_);
+    Panel9_ = new Panel9(*dm, this, PainelComponentes_->BotPesqcomp, PainelComponentes_);
     m_keys.addPanel(Panel9_);
-    PainelPesqComp_ = panel("PainelPesqComp", "Opções mais próximas");
-    PainelPesqSino_ = panel("PainelPesqSino", "Sinônimos mais próximos");
+    PainelPesqComp_ = Panel9_->PainelPesqComp;
+    m_keys.addPanel(PainelPesqComp_);
+    PainelPesqSino_ = Panel9_->PainelPesqSino;
+    m_keys.addPanel(PainelPesqSino_);
+    connect(PainelComponentes_->BotPesqcomp, &QPushButton::clicked, Panel9_, &Panel9::openSearch);
+    connect(Panel9_, &Panel9::closeOnEscapeChanged, this, &TFormCadCaps::setCloseOnEscape);
     PainelSinonimos_ = panel("PainelSinonimos", "Sinônimos");
     PainelIncompat_ = panel("PainelIncompat", "Substâncias Incompatíveis");
     PainelOpCompIncom_ = panel("PainelOpCompIncom", "Opções mais próximas");

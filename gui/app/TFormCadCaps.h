@@ -25,6 +25,7 @@ class PainelComponentes;
 class PainelLogin;
 class SubPanel;
 class Panel9;
+class SearchHitList;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -86,8 +87,8 @@ public:
     SubPanel *pnlTabelaComp_ = nullptr;
     SubPanel *PainelDCB_ = nullptr;
     Panel9 *Panel9_ = nullptr;
-    SubPanel *PainelPesqComp_ = nullptr;
-    SubPanel *PainelPesqSino_ = nullptr;
+    SearchHitList *PainelPesqComp_ = nullptr;
+    SearchHitList *PainelPesqSino_ = nullptr;
     SubPanel *PainelSinonimos_ = nullptr;
     SubPanel *PainelIncompat_ = nullptr;
     SubPanel *PainelOpCompIncom_ = nullptr;
