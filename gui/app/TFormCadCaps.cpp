@@ -9,6 +9,7 @@
 #include "gui/kit/LookupCombo.h"
 #include "gui/kit/PanelKit.h"
 #include "gui/kit/SubPanel.h"
+#include "gui/lists/PainelSinonimos.h"
 #include "gui/lists/Panel9.h"
 #include "gui/lists/SearchHitList.h"
 #include "core/suite/SuitePaths.h"
@@ -104,7 +105,9 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     m_keys.addPanel(PainelPesqSino_);
     connect(PainelComponentes_->BotPesqcomp, &QPushButton::clicked, Panel9_, &Panel9::openSearch);
     connect(Panel9_, &Panel9::closeOnEscapeChanged, this, &TFormCadCaps::setCloseOnEscape);
-    PainelSinonimos_ = panel("PainelSinonimos", "Sinônimos");
+    PainelSinonimos_ = new PainelSinonimos(*dm, this, PainelComponentes_);
+    m_keys.addPanel(PainelSinonimos_);
+    connect(PainelComponentes_->botsinonimos, &QPushButton::clicked, PainelSinonimos_, &PainelSinonimos::open);
     PainelIncompat_ = panel("PainelIncompat", "Substâncias Incompatíveis");
     PainelOpCompIncom_ = panel("PainelOpCompIncom", "Opções mais próximas");
     PainelItens_ = panel("PainelItens", "Itens Associados");

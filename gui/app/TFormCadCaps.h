@@ -25,6 +25,7 @@ class PainelComponentes;
 class PainelLogin;
 class SubPanel;
 class Panel9;
+class PainelSinonimos;
 class SearchHitList;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
@@ -89,7 +90,7 @@ public:
     Panel9 *Panel9_ = nullptr;
     SearchHitList *PainelPesqComp_ = nullptr;
     SearchHitList *PainelPesqSino_ = nullptr;
-    SubPanel *PainelSinonimos_ = nullptr;
+    PainelSinonimos *PainelSinonimos_ = nullptr;
     SubPanel *PainelIncompat_ = nullptr;
     SubPanel *PainelOpCompIncom_ = nullptr;
     SubPanel *PainelItens_ = nullptr;
