@@ -18,7 +18,7 @@ const kit::ListPanelSpec kSpec{
     .geometry = {55, 130, 439, 235},
     .gridName = "GradeSinonimos",
     .gridGeometry = {8, 34, 300, 190},
-    .columns = {{"APELIDO", "Sinônimo"}},
+    .columns = {{"APELIDO", "Sinônimo", 270}},
     .editable = true,
     .buttons = {{"BotFechSinon", "&Fechar", {318, 190, 110, 31}, kit::kRed, true}},
     .texts = {{"DicaSinonimos", "Tecle <enter>\napós digitar\no nome do\nsinônimo.", {318, 40, 110, 80}}},

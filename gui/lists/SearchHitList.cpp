@@ -18,7 +18,7 @@ const kit::ListPanelSpec kDescriptions{
     .geometry = {13, 72, 548, 464},
     .gridName = "GradeCompNomes",
     .gridGeometry = {13, 37, 521, 377},
-    .columns = {{"CODIGO"}, {"COMPONENTE"}, {"GRUPO"}, {"UNID"}},
+    .columns = {{"CODIGO", "", 80}, {"COMPONENTE", "", 300}, {"GRUPO", "", 55}, {"UNID", "", 50}},
     .wholeRows = true,
     .buttons = {{"AceitaComp", "Enter", {394, 426, 64, 26}, Qt::black, true, 11},
                 {"AbandonaPesqComp", "Esc", {466, 426, 64, 26}, Qt::black, true, 11}},
