@@ -2,7 +2,8 @@
 # Benchmarks the vehicle dataset through a private Firebird server on
 # 127.0.0.1:3052 (or $BENCH_PORT) with 1,000, 10,000 and 50,000 vehicles (a tenth with a
 # technical sheet), then prints each figure as a ratio to its baseline.
-# Extra arguments go to the benchmark program (e.g. --benchmark_filter=Open).
+# Extra arguments go to the benchmark program (e.g. --benchmark_filter=Open);
+# BENCH_PROGRAM=cadbench_search runs the search benchmark instead.
 #
 #   bash scripts/bench.sh picklist
 # instead measures the nearest-options list at 50,000 components
@@ -67,4 +68,4 @@ for n in $SIZES; do
   fi
   list="$list$n=$db;"
 done
-CADV_BENCH_DATABASES="$list" "$BUILD_DIR/bench/cadbench" --benchmark_min_time=0.5 "$@"
+CADV_BENCH_DATABASES="$list" "$BUILD_DIR/bench/${BENCH_PROGRAM:-cadbench}" --benchmark_min_time=0.5 "$@"

@@ -415,6 +415,16 @@ void CachedDataset::findNearest(const QString &text)
 
 void CachedDataset::insert()
 {
+    insertAt(false);
+}
+
+void CachedDataset::append()
+{
+    insertAt(true);
+}
+
+void CachedDataset::insertAt(bool atEnd)
+{
     requireOpen();
     if (!endPendingChange())
         return;
@@ -422,7 +432,7 @@ void CachedDataset::insert()
         beforeInsert(*this);
     if (beforeScroll)
         beforeScroll(*this);
-    const int at = m_current < 0 ? 0 : m_current;
+    const int at = atEnd ? recordCount() : (m_current < 0 ? 0 : m_current);
     CachedRow row;
     row.values.assign(m_columns.size(), std::monostate{});
     m_rows.insert(m_rows.begin() + at, row);

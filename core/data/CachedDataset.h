@@ -129,6 +129,8 @@ public:
 
     // ---- changes
     void insert();
+    // As insert, with the new row after the last one.
+    void append();
     void edit();
     void post();
     void cancel();
@@ -235,6 +237,7 @@ private:
     [[noreturn]] void handBack(const std::vector<Rejection> &rejections);
     void runAfterSave(DatasetEvent &event);
 
+    void insertAt(bool atEnd);
     void requireOpen() const;
     // False when the change could not be stored and is still on screen.
     bool endPendingChange();

@@ -9,12 +9,14 @@
 #include "gui/kit/LookupCombo.h"
 #include "gui/kit/PanelKit.h"
 #include "gui/kit/SubPanel.h"
+#include "gui/lists/PainelSinonimos.h"
 #include "gui/lists/Panel9.h"
 #include "gui/lists/PainelIncompat.h"
 #include "gui/lists/PainelItens.h"
 #include "gui/lists/PainelFichaTecnica.h"
 #include "gui/lists/pnl_UltimaCompra.h"
 #include "gui/lists/PainelEspecificacoes.h"
+#include "gui/lists/SearchHitList.h"
 #include "core/suite/SuitePaths.h"
 #include "core/data/TDM.h"
 #include "gui/login/PainelLogin.h"
@@ -98,21 +100,22 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PainelComponentes_->financialRight = [this] { return m_login.financialRight; };
     PainelComponentes_->setGeometry(rect());
     PainelComponentes_->hide();
-    auto panel = [this](const char *name, const char *title) {
-        auto *p = new SubPanel(QString::fromLatin1(name), QString::fromUtf8(title), PainelComponentes_);
-        m_keys.addPanel(p);
-        return p;
-    };
     pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, PainelComponentes_);
     m_keys.addPanel(pnlTabelaComp_);
     connect(PainelComponentes_->botgradecomp, &QPushButton::clicked, pnlTabelaComp_, &pnlTabelaComp::open);
     PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, PainelComponentes_, this, PainelComponentes_);
     m_keys.addPanel(PainelDCB_);
-    Panel9_ = new Panel9(PainelComponentes_);
+    Panel9_ = new Panel9(*dm, this, PainelComponentes_->BotPesqcomp, PainelComponentes_);
     m_keys.addPanel(Panel9_);
-    PainelPesqComp_ = panel("PainelPesqComp", "Opções mais próximas");
-    PainelPesqSino_ = panel("PainelPesqSino", "Sinônimos mais próximos");
-    PainelSinonimos_ = panel("PainelSinonimos", "Sinônimos");
+    PainelPesqComp_ = Panel9_->PainelPesqComp;
+    m_keys.addPanel(PainelPesqComp_);
+    PainelPesqSino_ = Panel9_->PainelPesqSino;
+    m_keys.addPanel(PainelPesqSino_);
+    connect(PainelComponentes_->BotPesqcomp, &QPushButton::clicked, Panel9_, &Panel9::openSearch);
+    connect(Panel9_, &Panel9::closeOnEscapeChanged, this, &TFormCadCaps::setCloseOnEscape);
+    PainelSinonimos_ = new PainelSinonimos(*dm, this, PainelComponentes_);
+    m_keys.addPanel(PainelSinonimos_);
+    connect(PainelComponentes_->botsinonimos, &QPushButton::clicked, PainelSinonimos_, &PainelSinonimos::open);
     PainelIncompat_ = new PainelIncompat(&dm->Incompat, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);
     PainelOpCompIncom_ = PainelIncompat_->pickList();
     PainelItens_ = new PainelItens(&dm->ItensAss, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);

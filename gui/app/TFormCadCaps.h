@@ -34,6 +34,8 @@ class PickList;
 class PainelFichaTecnica;
 class pnl_UltimaCompra;
 class PainelEspecificacoes;
+class PainelSinonimos;
+class SearchHitList;
 
 // A colour as the suite stores it: 0x00BBGGRR for an RGB colour (red in the
 // low byte), 0xFF000000 plus an index for a system colour.
@@ -95,9 +97,9 @@ public:
     pnlTabelaComp *pnlTabelaComp_ = nullptr;
     PainelDCB *PainelDCB_ = nullptr;
     Panel9 *Panel9_ = nullptr;
-    SubPanel *PainelPesqComp_ = nullptr;
-    SubPanel *PainelPesqSino_ = nullptr;
-    SubPanel *PainelSinonimos_ = nullptr;
+    SearchHitList *PainelPesqComp_ = nullptr;
+    SearchHitList *PainelPesqSino_ = nullptr;
+    PainelSinonimos *PainelSinonimos_ = nullptr;
     PainelIncompat *PainelIncompat_ = nullptr;
     PickList *PainelOpCompIncom_ = nullptr;
     PainelItens *PainelItens_ = nullptr;

@@ -225,6 +225,18 @@ void DBGrid::commitData(QWidget *editor)
     m_committing = false;
 }
 
+bool DBGrid::submitEditor()
+{
+    if (!isEditing())
+        return true;
+    QWidget *editor = m_heldEditor ? m_heldEditor.data() : indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !isEditing();
+}
+
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (m_committing)

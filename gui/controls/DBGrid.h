@@ -41,6 +41,10 @@ public:
 
     // A cell editor is open.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Writes the text of an open cell editor into the row and closes it, as
+    // leaving the cell would. False when the value was refused (told, and
+    // left in its cell for correction).
+    bool submitEditor();
 
     // Sizes each column for the characters its field holds.
     void sizeColumnsToFields();

@@ -1,5 +1,11 @@
 #include "gui/lists/PainelSinonimos.h"
 
+#include "gui/base/ErrorReport.h"
+#include "gui/base/Messages.h"
+#include "gui/controls/DBGrid.h"
+#include "gui/kit/PanelKit.h"
+
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace cadv {
@@ -12,18 +18,100 @@ const kit::ListPanelSpec kSpec{
     .geometry = {55, 130, 439, 235},
     .gridName = "GradeSinonimos",
     .gridGeometry = {8, 34, 300, 190},
-    .columns = {{"APELIDO"}},
+    .columns = {{"APELIDO", "Sinônimo", 270}},
     .editable = true,
     .buttons = {{"BotFechSinon", "&Fechar", {318, 190, 110, 31}, kit::kRed, true}},
     .texts = {{"DicaSinonimos", "Tecle <enter>\napós digitar\no nome do\nsinônimo.", {318, 40, 110, 80}}},
     .lock = {.mainButtons = true},
 };
 
+void tell(const QString &text)
+{
+    Messages::instance().show(Messages::Kind::Information, text);
+}
+
 } // namespace
 
-PainelSinonimos::PainelSinonimos(CachedDataset *synonyms, PanelHost *host, QWidget *parent)
-    : ListPanel(kSpec, synonyms, host, parent), BotFechSinon(button("BotFechSinon"))
+PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
+    : ListPanel(kSpec, &dm.Sinonimos, host, parent), BotFechSinon(button("BotFechSinon")), m_dm(dm),
+      m_rules(dm, &tell)
 {
+    grid()->setEditTriggers(grid()->editTriggers() | QAbstractItemView::AnyKeyPressed);
+    grid()->installEventFilter(this);
+    // Enter in an open cell editor writes its text into the row first, then
+    // the synonym is checked: one Enter, as when no editor is open.
+    connect(grid()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && !grid()->isEditing() && isVisible())
+                    validateCurrent();
+            },
+            Qt::QueuedConnection);
+    connect(BotFechSinon, &QPushButton::clicked, this, &PainelSinonimos::close);
+}
+
+void PainelSinonimos::open()
+{
+    CachedDataset &syn = m_dm.Sinonimos;
+    try {
+        if (!syn.isOpen())
+            syn.followMaster();
+        ListPanel::open();
+        if (syn.isEmpty() || syn.text(QStringLiteral("CODIGO")) != m_dm.Componentes.text(QStringLiteral("CODIGO")))
+            syn.insert();
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
+    if (grid()->isVisible() && grid()->isEnabled())
+        grid()->setFocus(Qt::OtherFocusReason);
+}
+
+void PainelSinonimos::close()
+{
+    CachedDataset &syn = m_dm.Sinonimos;
+    // What is typed in an open cell counts, however the panel is closed.
+    grid()->submitEditor();
+    if (syn.isOpen() && !syn.text(QStringLiteral("APELIDO")).isEmpty())
+        m_rules.closingWalk();
+    syn.close();
+    ListPanel::close();
+}
+
+void PainelSinonimos::validateCurrent()
+{
+    if (!m_dm.Sinonimos.isOpen())
+        return;
+    try {
+        m_rules.validate();
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
+}
+
+bool PainelSinonimos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (kit::isEnter(key) && !grid()->isEditing()) {
+            validateCurrent();
+            return true;
+        }
+        // Moving down from the last row stores it and starts a new one.
+        CachedDataset &syn = m_dm.Sinonimos;
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && syn.isOpen() &&
+            syn.currentIndex() == syn.recordCount() - 1) {
+            if (!grid()->submitEditor())
+                return true;
+            if (syn.state() == DatasetState::Insert && syn.text(QStringLiteral("APELIDO")).isEmpty())
+                return true;
+            try {
+                syn.append();
+            } catch (const std::exception &e) {
+                tellFailure(e);
+            }
+            return true;
+        }
+    }
+    return ListPanel::eventFilter(watched, event);
 }
 
 } // namespace cadv

@@ -1,17 +1,34 @@
 #pragma once
 
+#include "core/rules/SynonymRules.h"
 #include "gui/kit/ListPanel.h"
 
 namespace cadv {
 
 // The synonyms of the current vehicle: one editable grid, the hint beside
-// it and "&Fechar". Declared here; its rules come with the panel's own work.
+// it and "&Fechar". Enter in the grid stores the current synonym (see
+// SynonymRules); closing checks every row.
 class PainelSinonimos : public ListPanel {
     Q_OBJECT
 public:
-    PainelSinonimos(CachedDataset *synonyms, PanelHost *host, QWidget *parent);
+    PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent);
 
     QPushButton *BotFechSinon = nullptr;
+
+    // "Si&nônimos": locks the main buttons, shows the list of the current
+    // vehicle, a new row when it has none, and focuses the grid.
+    void open() override;
+    // "&Fechar": the closing walk, then the list is closed with the panel.
+    void close() override;
+    // Enter in the grid.
+    void validateCurrent();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TDM &m_dm;
+    SynonymRules m_rules;
 };
 
 } // namespace cadv

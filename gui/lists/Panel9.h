@@ -1,18 +1,57 @@
 #pragma once
 
+#include "core/rules/VehicleSearch.h"
 #include "gui/kit/SubPanel.h"
 
+#include <QPointer>
+
+class QLabel;
 class QLineEdit;
 
 namespace cadv {
 
-// The search box: the text the vehicles are searched by.
+class PanelHost;
+class SearchHitList;
+
+// The search box: the vehicle is found by the beginning of its description,
+// else of one of its synonyms. One hit becomes current at once; several are
+// offered in the description list or the synonym list. While the box is open
+// Esc cannot close the window: its binding of "&Fechar" is off from the
+// opening until the box is left by an empty Enter or by Esc, even when a
+// search that found something closed the box.
 class Panel9 : public SubPanel {
     Q_OBJECT
 public:
-    explicit Panel9(QWidget *parent);
+    // The two hit lists are made beside the box, in `parent`.
+    Panel9(TDM &dm, PanelHost *host, QPushButton *searchButton, QWidget *parent);
 
+    QLabel *label = nullptr;
     QLineEdit *NomeComponente = nullptr;
+    SearchHitList *PainelPesqComp = nullptr;
+    SearchHitList *PainelPesqSino = nullptr;
+
+    // "Pes&quisar": places and shows the box, focuses the text (kept from
+    // the last time).
+    void openSearch();
+    // Enter with a text.
+    void runSearch();
+    // Enter with no text, or Esc.
+    void leave();
+
+Q_SIGNALS:
+    // The Esc binding of "&Fechar".
+    void closeOnEscapeChanged(bool on);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void focusSearchButton();
+
+    TDM &m_dm;
+    PanelHost *m_host;
+    QPointer<QPushButton> m_searchButton;
+    VehicleSearch m_search;
 };
 
 } // namespace cadv

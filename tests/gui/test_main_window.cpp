@@ -653,17 +653,15 @@ private Q_SLOTS:
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTRY_COMPARE(w.form->activationCount(), 1);
-        w.dm.Sinonimos.open();
-        PainelSinonimos synonyms(&w.dm.Sinonimos, w.form.get(), w.panel());
+        PainelSinonimos &synonyms = *w.form->PainelSinonimos_;
         synonyms.open();
         QCOMPARE(synonyms.geometry(), QRect(55, 130, 439, 235));
         QCOMPARE(synonyms.titleBar()->text(), QStringLiteral("Sinônimos"));
-        QCOMPARE(synonyms.grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("APELIDO"));
+        QCOMPARE(synonyms.grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sinônimo"));
         for (QPushButton *b : w.panel()->mainButtons())
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QTRY_VERIFY(synonyms.grid()->hasFocus());
-        QTest::mouseClick(synonyms.BotFechSinon, Qt::LeftButton); // not wired: "&Fechar" does nothing yet
-        synonyms.close();
+        QTest::mouseClick(synonyms.BotFechSinon, Qt::LeftButton);
         QVERIFY(!synonyms.isVisible());
         for (QPushButton *b : w.panel()->mainButtons())
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));

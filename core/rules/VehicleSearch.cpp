@@ -1,0 +1,59 @@
+#include "core/rules/VehicleSearch.h"
+
+#include "core/text/DescriptionNormalization.h"
+
+namespace cadv {
+
+const QString VehicleSearch::DescriptionsSql = QStringLiteral(
+    "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with cast(? as varchar(70)) "
+    "and GRUPO = 'VEI' order by COMPONENTE");
+const QString VehicleSearch::SynonymsSql = QStringLiteral(
+    "select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with cast(? as varchar(40)) "
+    "and GRUPO = 'VEI' order by APELIDO");
+
+int VehicleSearch::reopen(CachedDataset &list, const QString &sql, const QString &text, int width)
+{
+    list.close();
+    if (text.size() > width)
+        return 0;
+    list.setSql(sql, {text});
+    list.open();
+    return list.recordCount();
+}
+
+VehicleSearch::Outcome VehicleSearch::run(const QString &typed)
+{
+    m_text = normalizeDescription(typed);
+    const int descriptions = reopen(m_dm.CompNome, DescriptionsSql, m_text, DescriptionWidth);
+    if (descriptions == 1) {
+        makeCurrent(m_dm.Componentes, m_dm.CompNome.text(QStringLiteral("CODIGO")));
+        return Outcome::OneHit;
+    }
+    if (descriptions > 1)
+        return Outcome::DescriptionList;
+    const int synonyms = reopen(m_dm.SinoNome, SynonymsSql, m_text, SynonymWidth);
+    if (synonyms == 1) {
+        makeCurrent(m_dm.Componentes, m_dm.SinoNome.text(QStringLiteral("CODIGO")));
+        return Outcome::OneHit;
+    }
+    if (synonyms > 1)
+        return Outcome::SynonymList;
+    m_dm.SinoNome.close();
+    m_dm.CompNome.close();
+    return Outcome::None;
+}
+
+QString VehicleSearch::noHitMessage() const
+{
+    return QStringLiteral("Não foi encontrado nenhum componente com a descrição iniciada por \"") + m_text +
+           QStringLiteral("\".");
+}
+
+bool VehicleSearch::makeCurrent(CachedDataset &vehicles, const QString &code)
+{
+    if (!vehicles.isOpen())
+        return false;
+    return vehicles.locate(QStringLiteral("CODIGO"), code);
+}
+
+} // namespace cadv
