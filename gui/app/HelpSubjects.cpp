@@ -3,9 +3,14 @@
 #include "gui/app/TFormCadCaps.h"
 #include "gui/controls/DBComboBox.h"
 #include "gui/controls/DBEdit.h"
+#include "gui/controls/DBGrid.h"
+#include "gui/controls/DBMemo.h"
 #include "gui/controls/DBNavigator.h"
 #include "gui/kit/ContextHelp.h"
+#include "gui/lists/PainelFichaTecnica.h"
+#include "gui/lists/PainelItens.h"
 #include "gui/lists/Panel9.h"
+#include "gui/lists/SearchHitList.h"
 #include "gui/login/PainelLogin.h"
 #include "gui/registry/PainelComponentes.h"
 
@@ -50,6 +55,11 @@ QMenu *declareHelpSubjects(TFormCadCaps &form)
     help::declare(p->DBComboBox2, s("USAR PARÂMETROS DE FORMAÇÃO DE PRECO"));
     help::declare(p->DBEdit8, s("VALOR UNITÁRIO DE VENDA"));
     help::declare(form.Panel9_->NomeComponente, s("PESQUISAR DESCRIÇÃO"));
+    help::declare(form.PainelPesqComp_->grid(), s("OPÇÕES MAIS PRÓXIMAS"), On::MouseMove);
+    help::declare(form.PainelPesqSino_->grid(), s("OPÇÕES MAIS PRÓXIMAS"), On::MouseMove);
+    help::declare(form.PainelItens_->grid(), PainelItens::helpSubject(), On::MouseMove | On::Enter);
+    // The technical sheet keeps the standard text menu, like the login fields.
+    help::declare(form.PainelFichaTecnica_->DBFichaTec, s("FICHA TÉCNICA"));
     // The login fields keep the standard text menu.
     help::declare(form.PainelLogin_->EditNome, s("IDENTIFICAÇÃO DO USUÁRIO"));
     help::declare(form.PainelLogin_->EditSenhaU, s("IDENTIFICAÇÃO DO USUÁRIO"));
@@ -68,7 +78,10 @@ QMenu *declareHelpSubjects(TFormCadCaps &form)
         help::attachMenu(label, popup);
 
     for (QWidget *w : {static_cast<QWidget *>(p->DBCBUnid), static_cast<QWidget *>(p->DBCBUnidVenda),
-                       static_cast<QWidget *>(p->DBComboBox2)})
+                       static_cast<QWidget *>(p->DBComboBox2),
+                       static_cast<QWidget *>(form.PainelPesqComp_->grid()),
+                       static_cast<QWidget *>(form.PainelPesqSino_->grid()),
+                       static_cast<QWidget *>(form.PainelItens_->grid())})
         help::openOnF1(w);
     return popup;
 }

@@ -86,13 +86,12 @@ protected:
     }
 };
 
-// The mouse over a grid or list is over its viewport.
-void watchViewport(QWidget *control, HelpFilter *filter)
+// The mouse over a grid, list or memo, and its right-click, are over its
+// viewport.
+QWidget *viewportOf(QWidget *control)
 {
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(control)) {
-        area->viewport()->setMouseTracking(true);
-        area->viewport()->installEventFilter(filter);
-    }
+    auto *area = qobject_cast<QAbstractScrollArea *>(control);
+    return area ? area->viewport() : nullptr;
 }
 
 // Focus entering a control from outside it: followed through the
@@ -147,9 +146,13 @@ void declare(QWidget *control, const QString &text, Events events)
     HelpFilter *f = HelpFilter::of(control);
     f->subject = text;
     f->events = events;
+    QWidget *viewport = viewportOf(control);
+    if (viewport)
+        viewport->installEventFilter(f);
     if (events.testFlag(On::MouseMove)) {
         control->setMouseTracking(true);
-        watchViewport(control, f);
+        if (viewport)
+            viewport->setMouseTracking(true);
     }
     if (events.testFlag(On::Enter))
         followFocus();
@@ -167,7 +170,6 @@ void openOnF1(QWidget *control)
 {
     HelpFilter *f = HelpFilter::of(control);
     f->f1 = true;
-    watchViewport(control, f);
 }
 
 } // namespace cadv::help

@@ -78,13 +78,6 @@ PainelItens::PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDa
     watchColumns();
 }
 
-bool PainelItens::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && watched == grid())
-        Q_EMIT helpSubjectChanged(helpSubject());
-    return SubstanceListPanel::eventFilter(watched, event);
-}
-
 void PainelItens::afterEnter(int column)
 {
     if (pickList()->isVisible())

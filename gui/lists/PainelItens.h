@@ -17,12 +17,7 @@ public:
 
     QPushButton *BotFechaItens = nullptr;
 
-Q_SIGNALS:
-    // The grid took the focus: the manual's subject for F1.
-    void helpSubjectChanged(const QString &subject);
-
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void afterEnter(int column) override;
 
 private:

@@ -17,6 +17,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include "gui/lists/PainelFichaTecnica.h"
+#include "gui/lists/PainelItens.h"
+#include "gui/lists/SearchHitList.h"
+#include "gui/controls/DBGrid.h"
+#include "gui/controls/DBMemo.h"
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -244,6 +249,44 @@ private Q_SLOTS:
         QCOMPARE(help::subject(), QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO"));
         QTRY_VERIFY(standardMenu);
         QVERIFY(!w.form->PopupMenu1->isVisible());
+    }
+
+    void theListPanelsSetTheirSubjects()
+    {
+        Window w(suite->path());
+        QTRY_VERIFY(w.dm->Componentes.isOpen());
+        for (SearchHitList *list : {w.form->PainelPesqComp_, w.form->PainelPesqSino_}) {
+            help::setSubject(QString());
+            list->show();
+            QTest::mouseMove(list->grid()->viewport(), QPoint(10, 10));
+            QTRY_COMPARE(help::subject(), QStringLiteral("OPÇÕES MAIS PRÓXIMAS"));
+            list->hide();
+        }
+
+        // The sheet keeps the standard text menu.
+        PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
+        sheet->show();
+        bool standardMenu = false;
+        QTimer::singleShot(50, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                standardMenu = menu != w.form->PopupMenu1;
+                menu->close();
+            }
+        });
+        rightClick(sheet->DBFichaTec->viewport());
+        QCOMPARE(help::subject(), QStringLiteral("FICHA TÉCNICA"));
+        QTRY_VERIFY(standardMenu);
+        sheet->hide();
+
+        // F1 in the items grid opens the manual at the items' subject.
+        w.panel()->BotItens->click();
+        QTRY_VERIFY(w.form->PainelItens_->grid()->hasFocus());
+        QCOMPARE(help::subject(), PainelItens::helpSubject());
+        ManualWatch watch;
+        watch.arm();
+        QTest::keyClick(w.form->PainelItens_->grid(), Qt::Key_F1);
+        QTRY_VERIFY(watch.opened);
+        QCOMPARE(watch.subject, PainelItens::helpSubject());
     }
 
     void ajudaOpensTheManualWithoutRunningTheActivationAgain()

@@ -4,6 +4,7 @@
 #include "gui/app/TFormCadCaps.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBGrid.h"
+#include "gui/kit/ContextHelp.h"
 #include "gui/kit/PickList.h"
 #include "gui/lists/PainelIncompat.h"
 #include "gui/lists/PainelItens.h"
@@ -285,10 +286,9 @@ private Q_SLOTS:
         Window w({QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Fantasma', '999999', 'MP')"),
                   QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Hq', '000005', 'MP')")});
         PainelItens *p = w.form->PainelItens_;
-        QSignalSpy help(p, &PainelItens::helpSubjectChanged);
+        help::setSubject(QString());
         w.form->PainelComponentes_->BotItens->click();
-        QVERIFY(help.count() >= 1);
-        QCOMPARE(help.last().at(0).toString(), PainelItens::helpSubject());
+        QCOMPARE(help::subject(), PainelItens::helpSubject());
 
         typeIn(p->grid(), 0, QStringLiteral("hq"));
         QCOMPARE(p->grid()->currentIndex().column(), 1);
