@@ -9,6 +9,7 @@
 #include "gui/base/Messages.h"
 #include "gui/controls/DBNavigator.h"
 #include "gui/registry/PainelComponentes.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -19,39 +20,19 @@
 
 namespace cadv::test {
 
-class AnsweringMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        shown << text;
-        return true;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    void clear()
-    {
-        shown.clear();
-        reports.clear();
-    }
-    QStringList shown;
-    QStringList reports;
-};
-
 // What every test of a panel sets up around each case: the boxes answered
 // and recorded, and a suite folder of its own.
 struct PanelTestEnvironment {
     void init()
     {
         messages.clear();
+        messages.confirmationsShown = true;
         Messages::install(&messages);
         qputenv("MIROVANT_DIR", suite.path().toUtf8());
     }
     void cleanup() { Messages::install(nullptr); }
 
-    AnsweringMessages messages;
+    RecordingMessages messages;
     QTemporaryDir suite;
 };
 

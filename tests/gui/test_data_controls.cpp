@@ -6,6 +6,7 @@
 #include "gui/base/Messages.h"
 #include "core/data/CachedDataset.h"
 #include "core/data/ConnectionSetup.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -22,23 +23,6 @@
 using namespace cadv;
 
 namespace {
-
-// Answers confirmations as told and remembers every box.
-class AnsweringMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        asked << text;
-        return answer;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    QStringList shown, asked, reports;
-    bool answer = true;
-};
 
 Decimal decimalOf(const Value &v)
 {
@@ -75,7 +59,7 @@ QString str(const char *utf8)
 class DataControlsTest : public QObject {
     Q_OBJECT
 private:
-    AnsweringMessages messages;
+    test::RecordingMessages messages;
     QTemporaryDir suite;
     std::unique_ptr<test::ScratchDatabase> db;
     std::unique_ptr<DatabaseConnection> connection;
@@ -128,7 +112,7 @@ private Q_SLOTS:
 
     void init()
     {
-        messages = AnsweringMessages{};
+        messages.clear();
         vehicles = std::make_unique<CachedDataset>(
             QStringLiteral("Componentes"), connection.get(),
             QStringLiteral("select CODIGO, COMPONENTE, UNID, CUSTOUNITR, FICHATECNICA from COMPONEN "
@@ -450,14 +434,14 @@ private Q_SLOTS:
 
         messages.answer = false;
         QTest::mouseClick(nav->button(DBNavigator::Button::Delete), Qt::LeftButton);
-        QCOMPARE(messages.asked, QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(messages.confirmed, QStringList{QStringLiteral("Delete record?")});
         QCOMPARE(vehicles->recordCount(), count);
         QCOMPARE(vehicles->text(QStringLiteral("CODIGO")), code);
         QCOMPARE(vehicles->pendingChanges(), 0);
 
         messages.answer = true;
         QTest::mouseClick(nav->button(DBNavigator::Button::Delete), Qt::LeftButton);
-        QCOMPARE(messages.asked.size(), 2);
+        QCOMPARE(messages.confirmed.size(), 2);
         QCOMPARE(vehicles->recordCount(), count - 1);
         QCOMPARE(vehicles->pendingChanges(), 1);
         QVERIFY(!vehicles->locate(QStringLiteral("CODIGO"), code));
@@ -491,7 +475,7 @@ private Q_SLOTS:
         // Ctrl+Delete asks before it deletes, even where cells cannot be edited.
         messages.answer = false;
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(messages.asked, QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(messages.confirmed, QStringList{QStringLiteral("Delete record?")});
         QCOMPARE(vehicles->recordCount(), last + 1);
         messages.answer = true;
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);

@@ -62,7 +62,7 @@ QString cell(DBGrid *grid, int row, const char *column)
 class LastPurchasesTest : public QObject {
     Q_OBJECT
     test::PanelTestEnvironment env;
-    test::AnsweringMessages &messages = env.messages;
+    test::RecordingMessages &messages = env.messages;
 
 private Q_SLOTS:
     void init() { env.init(); }

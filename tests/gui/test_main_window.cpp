@@ -15,6 +15,7 @@
 #include "gui/login/PainelLogin.h"
 #include "gui/registry/PainelComponentes.h"
 #include "core/rules/VehicleFieldRules.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDialog>
@@ -34,29 +35,6 @@ using namespace cadv;
 using test::scalar;
 
 namespace {
-
-class RecordingMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        shown << text;
-        return true;
-    }
-    bool ask(const QString &text) override
-    {
-        asked << text;
-        return answer;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    QStringList shown;
-    QStringList reports;
-    QStringList asked;
-    bool answer = true;
-};
 
 // The window over a demo database of its own, working as after a login.
 struct Window {
@@ -108,16 +86,14 @@ QStringList itemsOf(QComboBox *c)
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-    RecordingMessages messages;
+    test::RecordingMessages messages;
     QTemporaryDir suite;
 
 private Q_SLOTS:
     void init()
     {
-        messages.shown.clear();
-        messages.reports.clear();
-        messages.asked.clear();
-        messages.answer = true;
+        messages.clear();
+        messages.confirmationsShown = true;
         Messages::install(&messages);
         qputenv("MIROVANT_DIR", suite.path().toUtf8());
     }

@@ -44,7 +44,7 @@ void rightClick(DBGrid *grid, int row)
 class QualityControlTest : public QObject {
     Q_OBJECT
     test::PanelTestEnvironment env;
-    test::AnsweringMessages &messages = env.messages;
+    test::RecordingMessages &messages = env.messages;
 
 private Q_SLOTS:
     void init() { env.init(); }

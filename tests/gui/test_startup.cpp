@@ -3,6 +3,7 @@
 #include "gui/app/TFormCadCaps.h"
 #include "core/data/ConnectionSetup.h"
 #include "core/rules/DatabaseCreator.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -16,21 +17,6 @@ using namespace cadv;
 namespace {
 
 // Answers every box and remembers what it said.
-class RecordingMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        shown << text;
-        return true;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        shown << typeName + QStringLiteral(": ") + message;
-    }
-    QStringList shown;
-};
-
 QString writeIni(const QTemporaryDir &dir, const QByteArray &address)
 {
     const QString path = dir.filePath(QStringLiteral("MIROVANT.INI"));
@@ -47,13 +33,15 @@ QString writeIni(const QTemporaryDir &dir, const QByteArray &address)
 class StartupTest : public QObject {
     Q_OBJECT
 private:
-    RecordingMessages messages;
+    test::RecordingMessages messages;
     QTemporaryDir suite;
 
 private Q_SLOTS:
     void init()
     {
-        messages.shown.clear();
+        messages.clear();
+        messages.confirmationsShown = true;
+        messages.reportsShown = true;
         Messages::install(&messages);
         qputenv("MIROVANT_DIR", suite.path().toUtf8());
     }

@@ -30,7 +30,7 @@ void typeAtEnd(DBMemo *memo, const QString &text)
 class TechnicalSheetTest : public QObject {
     Q_OBJECT
     test::PanelTestEnvironment env;
-    test::AnsweringMessages &messages = env.messages;
+    test::RecordingMessages &messages = env.messages;
 
 private Q_SLOTS:
     void init() { env.init(); }

@@ -8,6 +8,7 @@
 #include "gui/base/Messages.h"
 #include "gui/controls/DBNavigator.h"
 #include "gui/registry/PainelComponentes.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -16,45 +17,6 @@
 #include <memory>
 
 namespace cadv::test {
-
-class RecordingMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        confirmed << text;
-        return answer;
-    }
-    bool ask(const QString &text) override
-    {
-        asked << text;
-        return answer;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    // Before each test: recording afresh, with `suite` as the suite folder.
-    void begin(const QTemporaryDir &suite)
-    {
-        clear();
-        Messages::install(this);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
-    }
-    void clear()
-    {
-        shown.clear();
-        confirmed.clear();
-        asked.clear();
-        reports.clear();
-        answer = true;
-    }
-    QStringList shown;
-    QStringList confirmed;
-    QStringList asked;
-    QStringList reports;
-    bool answer = true;
-};
 
 struct Window {
     // `prepare` runs on the database before the window opens it.

@@ -6,6 +6,7 @@
 #include "core/data/TDM.h"
 #include "gui/app/TFormCadCaps.h"
 #include "gui/base/Messages.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -14,29 +15,6 @@
 #include <memory>
 
 namespace cadv::test {
-
-class RecordingMessages : public Messages {
-public:
-    void show(Kind, const QString &text) override { shown << text; }
-    bool confirm(const QString &text) override
-    {
-        confirmed << text;
-        return true;
-    }
-    void errorReport(const QString &typeName, const QString &message, const QString &) override
-    {
-        reports << typeName + QStringLiteral(": ") + message;
-    }
-    void clear()
-    {
-        shown.clear();
-        confirmed.clear();
-        reports.clear();
-    }
-    QStringList shown;
-    QStringList confirmed;
-    QStringList reports;
-};
 
 struct WorkingWindow {
     // `prepare` runs on the database before the window opens it.
