@@ -2,7 +2,7 @@
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBGrid.h"
 #include "gui/lists/pnl_UltimaCompra.h"
-#include "tests/gui/PanelWindow.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -24,7 +24,7 @@ struct Purchase {
 };
 
 // The vehicle shown gets a description of its own and these purchases.
-void prepare(test::PanelWindow &w, std::initializer_list<Purchase> purchases)
+void prepare(test::Window &w, std::initializer_list<Purchase> purchases)
 {
     w.run(QStringLiteral("insert into FORNECED (CODIGO, NOMEFANTASIA, TEL) values ('T1', 'DROGAS LIMA', '(11) 5555-0101')"));
     w.run(QStringLiteral("insert into FORNECED (CODIGO, NOMEFANTASIA, TEL) values ('T2', 'Quimica Sul', '(51) 3333-0202')"));
@@ -70,7 +70,7 @@ private Q_SLOTS:
 
     void newestFirstWithTheNewestSupplierUnderTheList()
     {
-        test::PanelWindow w;
+        test::Window w;
         QVERIFY(w.ready());
         prepare(w, {
                        {"10/01/2026", "100", "Quimica Sul", nullptr, 3.5},
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
     void noPurchaseShowsTheFixedTextsOnly()
     {
-        test::PanelWindow w;
+        test::Window w;
         QVERIFY(w.ready());
         prepare(w, {{"10/01/2026", "100", "Quimica Sul", "Outro item", 3.5}});
         QTest::mouseClick(w.panel()->BitBtnUltimaCompra, Qt::LeftButton);
@@ -143,7 +143,7 @@ private Q_SLOTS:
 
     void evenRowsArePaintedGreyUnlessSelected()
     {
-        test::PanelWindow w;
+        test::Window w;
         QVERIFY(w.ready());
         prepare(w, {{"10/01/2026", "100", "Quimica Sul", nullptr, 1},
                     {"11/01/2026", "101", "Quimica Sul", nullptr, 1},
@@ -171,7 +171,7 @@ private Q_SLOTS:
     // The statement fails: told in Portuguese, the buttons back, nothing shown.
     void aFailingStatementLeavesTheScreenAsItWas()
     {
-        test::PanelWindow w;
+        test::Window w;
         QVERIFY(w.ready());
         w.run(QStringLiteral("drop table NFISCAL"));
         PainelComponentes *p = w.panel();

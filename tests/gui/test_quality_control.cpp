@@ -1,7 +1,7 @@
 #include "gui/controls/DBGrid.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/lists/PainelEspecificacoes.h"
-#include "tests/gui/PanelWindow.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -13,7 +13,7 @@ using namespace cadv;
 namespace {
 
 // A vehicle of the demo without tests becomes the current one.
-QString goToVehicleWithoutTests(test::PanelWindow &w)
+QString goToVehicleWithoutTests(test::Window &w)
 {
     const QString code = w.server(QStringLiteral(
         "select first 1 CODIGO from COMPONEN where GRUPO = 'VEI' and CODIGO not in (select CODIGOCOMP from ENSAIOS) "
@@ -54,7 +54,7 @@ private Q_SLOTS:
     // code; its tests show up with the poll, and the grey of the click goes.
     void testsAddedByTheProgramAppearWithinOnePollingInterval()
     {
-        test::PanelWindow w(test::serverAddress());
+        test::Window w(test::serverAddress());
         QVERIFY(w.ready());
         const QString code = goToVehicleWithoutTests(w);
         PainelEspecificacoes *panel = w.form->PainelEspecificacoes_;
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void aMissingProgramIsToldAndOneThatCannotStartToo()
     {
-        test::PanelWindow w(test::serverAddress());
+        test::Window w(test::serverAddress());
         QVERIFY(w.ready());
         PainelEspecificacoes *panel = w.form->PainelEspecificacoes_;
         QTemporaryDir programs;
@@ -123,7 +123,7 @@ private Q_SLOTS:
     // open: the delete still takes the test the user pointed at, and only it.
     void theDeleteTakesTheRightClickedTest()
     {
-        test::PanelWindow w(test::serverAddress());
+        test::Window w(test::serverAddress());
         QVERIFY(w.ready());
         const QString code = goToVehicleWithoutTests(w);
         const QString other = w.server(QStringLiteral("select first 1 CODIGOCOMP from ENSAIOS"));
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void onAnEmptyListTheDeleteDoesNothing()
     {
-        test::PanelWindow w(test::serverAddress());
+        test::Window w(test::serverAddress());
         QVERIFY(w.ready());
         goToVehicleWithoutTests(w);
         const QString before = w.server(QStringLiteral("select count(*) from ENSAIOS"));
@@ -178,7 +178,7 @@ private Q_SLOTS:
     // on the panel, with no box at every tick, and clears it when it is back.
     void aListThatCannotBeReadIsToldOnThePanel()
     {
-        test::PanelWindow w(test::serverAddress());
+        test::Window w(test::serverAddress());
         QVERIFY(w.ready());
         PainelEspecificacoes *panel = w.form->PainelEspecificacoes_;
         QTest::mouseClick(w.panel()->BitBtn6, Qt::LeftButton);
@@ -199,7 +199,7 @@ private Q_SLOTS:
 
     void theListFollowsTheVehicleAndAClosedListIsNotPolled()
     {
-        test::PanelWindow w(test::serverAddress());
+        test::Window w(test::serverAddress());
         QVERIFY(w.ready());
         PainelEspecificacoes *panel = w.form->PainelEspecificacoes_;
         QTest::mouseClick(w.panel()->BitBtn6, Qt::LeftButton);

@@ -3,13 +3,13 @@
 #include "gui/lists/Panel9.h"
 #include "gui/lists/SearchHitList.h"
 #include "gui/registry/PainelComponentes.h"
-#include "tests/support/WorkingWindow.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QLineEdit>
 #include <QtTest>
 
 using namespace cadv;
-using test::WorkingWindow;
+using test::Window;
 
 namespace {
 
@@ -34,12 +34,12 @@ class SearchTest : public QObject {
     Q_OBJECT
     test::RecordingMessages messages;
 
-    Panel9 *box(WorkingWindow &w) { return w.form->Panel9_; }
-    QLineEdit *text(WorkingWindow &w) { return w.form->Panel9_->NomeComponente; }
-    QPushButton *searchButton(WorkingWindow &w) { return w.form->PainelComponentes_->BotPesqcomp; }
+    Panel9 *box(Window &w) { return w.form->Panel9_; }
+    QLineEdit *text(Window &w) { return w.form->Panel9_->NomeComponente; }
+    QPushButton *searchButton(Window &w) { return w.form->PainelComponentes_->BotPesqcomp; }
 
     // Opens the box with "Pes&quisar" and types `typed` and Enter.
-    void search(WorkingWindow &w, const QString &typed)
+    void search(Window &w, const QString &typed)
     {
         QTest::mouseClick(searchButton(w), Qt::LeftButton);
         QTRY_VERIFY(text(w)->hasFocus());
@@ -47,7 +47,7 @@ class SearchTest : public QObject {
         QTest::keyClicks(text(w), typed);
         QTest::keyClick(text(w), Qt::Key_Return);
     }
-    bool mainButtonsEnabled(WorkingWindow &w, bool enabled)
+    bool mainButtonsEnabled(Window &w, bool enabled)
     {
         for (QPushButton *b : w.form->PainelComponentes_->mainButtons()) {
             if (b->isEnabled() != enabled)
@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void severalDescriptionsAreListedInOrder()
     {
-        WorkingWindow w;
+        Window w;
         QVERIFY(w.ready());
         const QString before = w.current("CODIGO");
         search(w, QStringLiteral("creme"));
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, made);
         QFETCH(QString, synonyms);
-        WorkingWindow w([](fb::Attachment &db) {
+        Window w([](fb::Attachment &db) {
             addVehicle(db, "900001", "Gel 10% base");
             addVehicle(db, "900002", "Gel 100");
             addVehicle(db, "900003", "Gel_1");
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
     void nothingFoundKeepsTheBoxOpen()
     {
-        WorkingWindow w;
+        Window w;
         QVERIFY(w.ready());
         const QString before = w.current("CODIGO");
         for (const QString &typed : {QStringLiteral("zzz"), QString(300, QLatin1Char('x'))}) {
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void leavingTheBoxGivesEscBackToClose()
     {
-        WorkingWindow w;
+        Window w;
         QVERIFY(w.ready());
         QPushButton *close = w.form->PainelComponentes_->BotFecharComp;
         for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -217,7 +217,7 @@ private Q_SLOTS:
     void aCodeNotAmongTheVehiclesLeavesTheCurrentOne()
     {
         // A synonym whose vehicle is not in the loaded list.
-        WorkingWindow w([](fb::Attachment &db) {
+        Window w([](fb::Attachment &db) {
             db.executeCommitted(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values "
                                                "('Orfao base', '999999', 'VEI')"));
         });

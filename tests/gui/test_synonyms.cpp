@@ -3,13 +3,13 @@
 #include "gui/controls/DBGrid.h"
 #include "gui/lists/PainelSinonimos.h"
 #include "gui/registry/PainelComponentes.h"
-#include "tests/support/WorkingWindow.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QApplication>
 #include <QtTest>
 
 using namespace cadv;
-using test::WorkingWindow;
+using test::Window;
 
 namespace {
 
@@ -28,11 +28,11 @@ class SynonymsTest : public QObject {
     Q_OBJECT
     test::RecordingMessages messages;
 
-    PainelSinonimos *panel(WorkingWindow &w) { return w.form->PainelSinonimos_; }
-    DBGrid *grid(WorkingWindow &w) { return w.form->PainelSinonimos_->grid(); }
+    PainelSinonimos *panel(Window &w) { return w.form->PainelSinonimos_; }
+    DBGrid *grid(Window &w) { return w.form->PainelSinonimos_->grid(); }
 
     // Makes the vehicle current and opens its synonyms.
-    void openFor(WorkingWindow &w, const QString &code)
+    void openFor(Window &w, const QString &code)
     {
         QVERIFY(w.dm.Componentes.locate(QStringLiteral("CODIGO"), code));
         QTest::mouseClick(w.form->PainelComponentes_->botsinonimos, Qt::LeftButton);
@@ -40,14 +40,14 @@ class SynonymsTest : public QObject {
         QTRY_VERIFY(grid(w)->hasFocus());
     }
     // Types into the current cell, the editor left open.
-    void type(WorkingWindow &w, const QString &text)
+    void type(Window &w, const QString &text)
     {
         QTest::keyClick(grid(w), text.at(0).toLatin1());
         QTRY_VERIFY(grid(w)->isEditing());
         QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
     }
     void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-    QString stored(WorkingWindow &w, const QString &code)
+    QString stored(Window &w, const QString &code)
     {
         return w.server(QStringLiteral("select list(APELIDO || '/' || CODIGO || '/' || coalesce(GRUPO, '-'), '|') "
                                        "from (select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ? "
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     void aVehicleWithoutSynonymsOpensOnOneEmptyRow()
     {
-        WorkingWindow w;
+        Window w;
         QVERIFY(w.ready());
         openFor(w, kPlain);
         CachedDataset &syn = w.dm.Sinonimos;
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void enterStoresTheTypedSynonymNormalized()
     {
         // One Enter in the open cell editor: the text reaches the row first.
-        WorkingWindow w;
+        Window w;
         QVERIFY(w.ready());
         openFor(w, kPlain);
         type(w, QStringLiteral("CREME ÁGUA leve"));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, left);
-        WorkingWindow w([](fb::Attachment &db) {
+        Window w([](fb::Attachment &db) {
             db.executeCommitted(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) "
                                                "values ('900001', 'Natrosol', 'MP')"));
         });
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void anEmptyRowIsRefusedAndDiscarded()
     {
-        WorkingWindow w;
+        Window w;
         QVERIFY(w.ready());
         openFor(w, kPlain);
         press(Qt::Key_Return);
@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     void aDuplicateIsToldAndTheNextSynonymStillSaves()
     {
-        WorkingWindow w;
+        Window w;
         QVERIFY(w.ready());
         openFor(w, kPlain);
         // "Creme lanette" names vehicle 000004 already; the key is the synonym alone.
@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void closingStoresEveryRowAndDropsTheBlankOnes()
     {
-        WorkingWindow w([](fb::Attachment &db) {
+        Window w([](fb::Attachment &db) {
             addSynonym(db, QStringLiteral("verde BASE"), kPlain);
             addSynonym(db, QString(), kPlain);
             addSynonym(db, QStringLiteral(" espaco"), kPlain);
@@ -205,7 +205,7 @@ private Q_SLOTS:
 
     void synonymsNotStoredAtClosingAreNamed()
     {
-        WorkingWindow w([](fb::Attachment &db) { addSynonym(db, QStringLiteral("creme lanette"), kPlain); });
+        Window w([](fb::Attachment &db) { addSynonym(db, QStringLiteral("creme lanette"), kPlain); });
         QVERIFY(w.ready());
         openFor(w, kPlain);
         QTest::keyClick(grid(w), Qt::Key_Down);

@@ -1,6 +1,6 @@
 #include "gui/controls/DBMemo.h"
 #include "gui/lists/PainelFichaTecnica.h"
-#include "tests/gui/PanelWindow.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QPushButton>
 
@@ -38,7 +38,7 @@ private Q_SLOTS:
 
     void openingEditsTheVehicleAndSalvarPostsIt()
     {
-        test::PanelWindow w;
+        test::Window w;
         QVERIFY(w.ready());
         PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
         const QString code = w.dm.Componentes.text(QStringLiteral("CODIGO"));
@@ -72,7 +72,7 @@ private Q_SLOTS:
 
     void movingToAnotherVehiclePostsAChangedSheetAndCancelsAnUnchangedOne()
     {
-        test::PanelWindow w;
+        test::Window w;
         QVERIFY(w.ready());
         PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
         QObject counter;
@@ -117,7 +117,7 @@ private Q_SLOTS:
     // written: the refusal is told and the text stays to be saved or dropped.
     void aRefusedSaveIsToldAndTheTextKept()
     {
-        test::PanelWindow w;
+        test::Window w;
         QVERIFY(w.ready());
         PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
         const QString code = w.dm.Componentes.text(QStringLiteral("CODIGO"));

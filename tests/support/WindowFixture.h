@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window over a demo database of its own, working as after a login,
-// with the message boxes answered by a recording double. For GUI tests.
+// and what a GUI test sets up around each case. Message boxes are answered
+// by the recording double.
 
 #include "core/data/TDM.h"
 #include "gui/app/TFormCadCaps.h"
@@ -12,18 +13,44 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace cadv::test {
 
-struct Window {
-    // `prepare` runs on the database before the window opens it.
-    template <typename Prepare>
-    explicit Window(Prepare &&prepare)
+// Around each case: the boxes answered and recorded afresh, and a suite
+// folder of its own. For suites that check everything the user was told
+// among `shown`, confirmations included.
+struct PanelTestEnvironment {
+    void init()
     {
-        prepare(db.attachment());
+        messages.confirmationsShown = true;
+        messages.begin(suite);
+    }
+    void cleanup() { Messages::install(nullptr); }
+
+    RecordingMessages messages;
+    QTemporaryDir suite;
+};
+
+struct WindowOptions {
+    // Runs on the database before the window opens it.
+    std::function<void(fb::Attachment &)> prepare;
+    // Through the private test server instead of the embedded engine.
+    QString server;
+    // The login panel and the shared login files, instead of straight into work.
+    bool realLogin = false;
+};
+
+struct Window {
+    explicit Window(WindowOptions options) : db(DemoData::Demo, options.server)
+    {
+        if (options.prepare)
+            options.prepare(db.attachment());
         const QString ini = dir.filePath(QStringLiteral("MIROVANT.INI"));
         QFile f(ini);
         f.open(QIODevice::WriteOnly);
@@ -34,21 +61,37 @@ struct Window {
         dm2.SQLConnection1.setDatabase(db.path());
         form = std::make_unique<TFormCadCaps>(ini);
         form->attach(&dm, &dm2);
-        form->loginStep = [this] { form->enterWorkingState(); };
+        if (!options.realLogin)
+            form->loginStep = [this] { form->enterWorkingState(); };
         form->show();
         form->activateWindow();
     }
-    Window() : Window([](fb::Attachment &) {}) {}
+    Window() : Window(WindowOptions{}) {}
+    explicit Window(std::function<void(fb::Attachment &)> prepare) : Window(WindowOptions{std::move(prepare)}) {}
+    // The database on the private test server at `server`.
+    explicit Window(const QString &server) : Window(WindowOptions{{}, server}) {}
 
+    // Shown, activated and logged in.
+    bool ready() const
+    {
+        return QTest::qWaitForWindowActive(form.get()) && QTest::qWaitFor([this] { return form->activationCount() == 1; });
+    }
     PainelComponentes *panel() const { return form->PainelComponentes_; }
     QToolButton *nav(const char *name) const
     {
         return panel()->DBNavigator1->findChild<QToolButton *>(QString::fromLatin1(name));
     }
+    QToolButton *nav(DBNavigator::Button b) const { return panel()->DBNavigator1->button(b); }
     QString server(const QString &sql, const std::vector<Value> &params = {})
     {
         return scalar(db.attachment(), sql, params);
     }
+    void run(const QString &sql, const std::vector<Value> &params = {})
+    {
+        db.attachment().executeCommitted(sql, params);
+    }
+    // A column of the vehicle on screen.
+    QString current(const char *column) const { return dm.Componentes.text(QString::fromLatin1(column)); }
     bool mainButtonsEnabled() const
     {
         for (QPushButton *b : panel()->mainButtons()) {
@@ -68,7 +111,7 @@ struct Window {
     }
 
     QTemporaryDir dir;
-    ScratchDatabase db{DemoData::Demo};
+    ScratchDatabase db;
     TDM dm;
     TDM2 dm2;
     std::unique_ptr<TFormCadCaps> form;
