@@ -15,7 +15,7 @@
 #include "gui/login/PainelLogin.h"
 #include "gui/registry/PainelComponentes.h"
 #include "core/rules/VehicleFieldRules.h"
-#include "tests/support/RecordingMessages.h"
+#include "tests/support/WindowFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDialog>
@@ -33,46 +33,10 @@
 
 using namespace cadv;
 using test::scalar;
+using test::Window;
+using test::WindowOptions;
 
 namespace {
-
-// The window over a demo database of its own, working as after a login.
-struct Window {
-    explicit Window(bool emptyUnits = false, bool realLogin = false)
-    {
-        if (emptyUnits)
-            db.attachment().executeCommitted(QStringLiteral("delete from UNIDADES"));
-        const QString ini = dir.filePath(QStringLiteral("MIROVANT.INI"));
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly);
-        f.write("IP DO SERVIDOR CENTRAL.........................: 127.0.0.1\r\n"
-                "TEMPO PARA LOGOFF AUTOMATICO...................: 30\r\n");
-        f.close();
-        dm.sqlcon1.setDatabase(db.path());
-        dm2.SQLConnection1.setDatabase(db.path());
-        form = std::make_unique<TFormCadCaps>(ini);
-        form->attach(&dm, &dm2);
-        if (!realLogin)
-            form->loginStep = [this] { form->enterWorkingState(); };
-        form->show();
-        form->activateWindow();
-    }
-    PainelComponentes *panel() const { return form->PainelComponentes_; }
-    QToolButton *nav(const char *name) const
-    {
-        return panel()->DBNavigator1->findChild<QToolButton *>(QString::fromLatin1(name));
-    }
-    QString server(const QString &sql, const std::vector<Value> &params = {})
-    {
-        return scalar(db.attachment(), sql, params);
-    }
-
-    QTemporaryDir dir;
-    test::ScratchDatabase db{DemoData::Demo};
-    TDM dm;
-    TDM2 dm2;
-    std::unique_ptr<TFormCadCaps> form;
-};
 
 QStringList itemsOf(QComboBox *c)
 {
@@ -115,7 +79,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(w.form->activationCount(), 1);
 
-        Window empty(true);
+        Window empty(WindowOptions{.emptyUnits = true});
         QVERIFY(QTest::qWaitForWindowActive(empty.form.get()));
         QTRY_COMPARE(empty.form->activationCount(), 1);
         QCOMPARE(empty.panel()->DBCBUnid->count(), 0);
@@ -302,7 +266,7 @@ private Q_SLOTS:
 
     void theLoginPanelLetsAUserInAndClaimsTheWorkstation()
     {
-        Window w(false, true);
+        Window w(WindowOptions{.realLogin = true});
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTRY_COMPARE(w.form->activationCount(), 1);
         PainelLogin *login = w.form->PainelLogin_;
@@ -347,7 +311,7 @@ private Q_SLOTS:
         logon.close();
         QFile::remove(suite.filePath(QStringLiteral("ULTATIV.LLF")));
 
-        Window w(false, true);
+        Window w(WindowOptions{.realLogin = true});
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTRY_COMPARE(w.form->activationCount(), 1);
         QVERIFY(!w.form->PainelLogin_->isVisible());
@@ -362,7 +326,7 @@ private Q_SLOTS:
 
     void cancelOnTheLoginPanelEndsTheProgram()
     {
-        Window w(false, true);
+        Window w(WindowOptions{.realLogin = true});
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTRY_COMPARE(w.form->activationCount(), 1);
         QTest::keyClick(w.form->PainelLogin_->EditNome, Qt::Key_Escape);

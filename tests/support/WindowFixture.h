@@ -38,8 +38,12 @@ struct PanelTestEnvironment {
 };
 
 struct WindowOptions {
-    // Runs on the database before the window opens it.
+    // Runs on the database before the window opens it, after `statements`.
     std::function<void(fb::Attachment &)> prepare;
+    // Committed one by one on the database before the window opens it.
+    QStringList statements;
+    // No units at all, as in a database nobody has filled yet.
+    bool emptyUnits = false;
     // Through the private test server instead of the embedded engine.
     QString server;
     // The login panel and the shared login files, instead of straight into work.
@@ -49,6 +53,10 @@ struct WindowOptions {
 struct Window {
     explicit Window(WindowOptions options) : db(DemoData::Demo, options.server)
     {
+        for (const QString &sql : options.statements)
+            db.attachment().executeCommitted(sql);
+        if (options.emptyUnits)
+            db.attachment().executeCommitted(QStringLiteral("delete from UNIDADES"));
         if (options.prepare)
             options.prepare(db.attachment());
         const QString ini = dir.filePath(QStringLiteral("MIROVANT.INI"));
@@ -69,7 +77,7 @@ struct Window {
     Window() : Window(WindowOptions{}) {}
     explicit Window(std::function<void(fb::Attachment &)> prepare) : Window(WindowOptions{std::move(prepare)}) {}
     // The database on the private test server at `server`.
-    explicit Window(const QString &server) : Window(WindowOptions{{}, server}) {}
+    explicit Window(const QString &server) : Window(WindowOptions{.server = server}) {}
 
     // Shown, activated and logged in.
     bool ready() const
