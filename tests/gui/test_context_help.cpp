@@ -10,7 +10,7 @@
 #include "gui/registry/PainelComponentes.h"
 #include "core/data/TDM.h"
 #include "core/rules/DatabaseCreator.h"
-#include "tests/support/RecordingMessages.h"
+#include "tests/support/WindowFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QContextMenuEvent>
@@ -33,34 +33,15 @@ namespace {
 
 using test::RecordingMessages;
 
-// The main window over a demo database, working as after a login, with a
-// demo manual in its suite folder.
-struct Window {
-    explicit Window(const QString &suite)
-    {
+// A demo manual in the suite folder, there before the window opens.
+test::WindowOptions withManual(const QString &suite)
+{
+    test::WindowOptions options;
+    options.prepare = [suite](fb::Attachment &) {
         createManualDatabase(test::client(), suite + QStringLiteral("/TUTORIAL.BD"), DemoData::Demo);
-        const QString ini = dir.filePath(QStringLiteral("MIROVANT.INI"));
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly);
-        f.write("IP DO SERVIDOR CENTRAL.........................: 127.0.0.1\r\n");
-        f.close();
-        dm = std::make_unique<TDM>();
-        dm->sqlcon1.setDatabase(db.path());
-        dm2.SQLConnection1.setDatabase(db.path());
-        form = std::make_unique<TFormCadCaps>(ini);
-        form->attach(dm.get(), &dm2);
-        form->loginStep = [this] { form->enterWorkingState(); };
-        form->show();
-        form->activateWindow();
-    }
-    PainelComponentes *panel() const { return form->PainelComponentes_; }
-
-    QTemporaryDir dir;
-    test::ScratchDatabase db{DemoData::Demo};
-    std::unique_ptr<TDM> dm;
-    TDM2 dm2;
-    std::unique_ptr<TFormCadCaps> form;
-};
+    };
+    return options;
+}
 
 void rightClick(QWidget *w, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
 {
@@ -114,7 +95,7 @@ private Q_SLOTS:
 
     void rightClickOnSearchThenF1InTheSaleUnitOpensThePesquisarPage()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         PainelComponentes *p = w.panel();
         rightClick(p->BotPesqcomp);
@@ -139,7 +120,7 @@ private Q_SLOTS:
 
     void theMouseOverThePanelBackgroundReplacesAFieldsSubject()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         PainelComponentes *p = w.panel();
         rightClick(p->DBEdit1);
         QCOMPARE(help::subject(), QStringLiteral("MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃO"));
@@ -172,7 +153,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, control);
         QFETCH(QString, subject);
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         auto *target = w.form->findChild<QWidget *>(control);
         QVERIFY(target);
         rightClick(target, QContextMenuEvent::Keyboard);
@@ -184,7 +165,7 @@ private Q_SLOTS:
 
     void aRightClickOnALabelShowsTheRecordPanelsMenuWithTheSubjectUnchanged()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         help::setSubject(QStringLiteral("NAVEGADOR"));
         auto *label = w.panel()->findChild<QLabel *>(QStringLiteral("LabelDBEdit25"));
         QVERIFY(label);
@@ -196,7 +177,7 @@ private Q_SLOTS:
 
     void theFocusEnteringTheRecordPanelFromOutsideSetsItsSubject()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         PainelComponentes *p = w.panel();
         w.form->recordFieldUnlock();
@@ -221,7 +202,7 @@ private Q_SLOTS:
 
     void pickingAStockUnitSetsItsSubject()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         PainelComponentes *p = w.panel();
         w.form->recordFieldUnlock();
         help::setSubject(QStringLiteral("NAVEGADOR"));
@@ -234,7 +215,7 @@ private Q_SLOTS:
 
     void theLoginFieldsKeepTheStandardTextMenu()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         QLineEdit *name = w.form->PainelLogin_->EditNome;
         w.form->PainelLogin_->show();
         // The standard menu runs its own loop; close it once it is up.
@@ -253,8 +234,8 @@ private Q_SLOTS:
 
     void theListPanelsSetTheirSubjects()
     {
-        Window w(suite->path());
-        QTRY_VERIFY(w.dm->Componentes.isOpen());
+        test::Window w(withManual(suite->path()));
+        QTRY_VERIFY(w.dm.Componentes.isOpen());
         for (SearchHitList *list : {w.form->PainelPesqComp_, w.form->PainelPesqSino_}) {
             help::setSubject(QString());
             list->show();
@@ -291,7 +272,7 @@ private Q_SLOTS:
 
     void ajudaOpensTheManualWithoutRunningTheActivationAgain()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTRY_COMPARE(w.form->activationCount(), 1);
         const bool buttonsBefore = w.panel()->botgradecomp->isEnabled();
@@ -309,7 +290,7 @@ private Q_SLOTS:
 
     void f1OutsideTheListedControlsOpensNothing()
     {
-        Window w(suite->path());
+        test::Window w(withManual(suite->path()));
         bool opened = false;
         QTimer::singleShot(0, [&] {
             if (QWidget *modal = QApplication::activeModalWidget()) {

@@ -39,13 +39,13 @@ struct PanelTestEnvironment {
 
 struct WindowOptions {
     // Runs on the database before the window opens it, after `statements`.
-    std::function<void(fb::Attachment &)> prepare;
+    std::function<void(fb::Attachment &)> prepare{};
     // Committed one by one on the database before the window opens it.
-    QStringList statements;
+    QStringList statements{};
     // No units at all, as in a database nobody has filled yet.
     bool emptyUnits = false;
     // Through the private test server instead of the embedded engine.
-    QString server;
+    QString server{};
     // The login panel and the shared login files, instead of straight into work.
     bool realLogin = false;
 };
