@@ -9,7 +9,7 @@
 #include "gui/lists/PainelIncompat.h"
 #include "gui/lists/PainelItens.h"
 #include "gui/registry/PainelComponentes.h"
-#include "tests/support/RecordingMessages.h"
+#include "tests/support/WindowFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -27,30 +27,13 @@ namespace {
 
 // The window over a demo database of its own, after a login, with the
 // vehicle on screen known by code and description.
-struct Window {
-    explicit Window(const QStringList &setUp = {})
+struct Window : test::Window {
+    explicit Window(const QStringList &setUp = {}) : test::Window(test::WindowOptions{.statements = setUp})
     {
-        for (const QString &sql : setUp)
-            db.attachment().executeCommitted(sql);
-        QFile f(dir.filePath(QStringLiteral("MIROVANT.INI")));
-        f.open(QIODevice::WriteOnly);
-        f.write("IP DO SERVIDOR CENTRAL.........................: 127.0.0.1\r\n");
-        f.close();
-        dm.sqlcon1.setDatabase(db.path());
-        dm2.SQLConnection1.setDatabase(db.path());
-        form = std::make_unique<TFormCadCaps>(f.fileName());
-        form->attach(&dm, &dm2);
-        form->loginStep = [this] { form->enterWorkingState(); };
-        form->show();
-        form->activateWindow();
         (void)QTest::qWaitForWindowActive(form.get()); // the wait below tells a window that never came up
         QTRY_VERIFY(dm.Componentes.isOpen() && !dm.Componentes.isEmpty());
         vehicleCode = dm.Componentes.text(QStringLiteral("CODIGO"));
         vehicleName = dm.Componentes.text(QStringLiteral("COMPONENTE"));
-    }
-    QString server(const QString &sql, const std::vector<Value> &params = {})
-    {
-        return scalar(db.attachment(), sql, params);
     }
     // An item of the vehicle stored before the panel opens.
     void storeUreiaItem()
@@ -62,11 +45,6 @@ struct Window {
         dm.ItensAss.followMaster();
     }
 
-    QTemporaryDir dir;
-    test::ScratchDatabase db{DemoData::Demo};
-    TDM dm;
-    TDM2 dm2;
-    std::unique_ptr<TFormCadCaps> form;
     QString vehicleCode;
     QString vehicleName;
 };
