@@ -56,10 +56,8 @@ class MainWindowTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        messages.clear();
         messages.confirmationsShown = true;
-        Messages::install(&messages);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
+        messages.begin(suite);
     }
     void cleanup() { Messages::install(nullptr); }
 

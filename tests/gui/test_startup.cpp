@@ -39,11 +39,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        messages.clear();
         messages.confirmationsShown = true;
         messages.reportsShown = true;
-        Messages::install(&messages);
-        qputenv("MIROVANT_DIR", suite.path().toUtf8());
+        messages.begin(suite);
     }
     void cleanup() { Messages::install(nullptr); }
 
