@@ -1,6 +1,6 @@
 // A stand-in for the suite's QC program, for tests and the demo only: never
 // installed as the real one. Started with a component code, it links to that
-// code every specification it does not have yet, as the real program's
+// code every QC requirement it does not have yet, as the real program's
 // user would by adding tests, and ends.
 //
 // The database is CADV_QC_DATABASE when set (a file, or address:path), else

@@ -20,8 +20,8 @@ QString testsSql();
 // Closes `tests`, narrows it to the vehicle `code` and opens it.
 void openTests(CachedDataset &tests, const QString &code);
 
-// Deletes every ENSAIOS row of the component and specification, in a
-// transaction of its own; the specification itself stays. Returns the rows
+// Deletes every ENSAIOS row of the component and QC requirement, in a
+// transaction of its own; the requirement itself stays. Returns the rows
 // deleted.
 quint64 deleteTest(DatabaseConnection &connection, const QString &componentCode, const Value &specificationCode);
 

@@ -12,30 +12,30 @@
 
 namespace cadv {
 
-ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, PanelHost *host, QWidget *parent)
-    : SubPanel(QString::fromLatin1(spec.name), QString::fromUtf8(spec.title), parent),
-      m_spec(spec),
+ListPanel::ListPanel(const kit::ListPanelSpec &decl, CachedDataset *dataset, PanelHost *host, QWidget *parent)
+    : SubPanel(QString::fromLatin1(decl.name), QString::fromUtf8(decl.title), parent),
+      m_spec(decl),
       m_dataset(dataset),
       m_host(host)
 {
-    setGeometry(spec.geometry);
+    setGeometry(decl.geometry);
 
     m_grid = new DBGrid(body());
-    m_grid->setObjectName(QString::fromLatin1(spec.gridName));
-    m_grid->setGeometry(spec.gridGeometry);
+    m_grid->setObjectName(QString::fromLatin1(decl.gridName));
+    m_grid->setGeometry(decl.gridGeometry);
     std::vector<DisplayColumn> columns;
-    for (const kit::ColumnSpec &c : spec.columns)
+    for (const kit::ColumnSpec &c : decl.columns)
         columns.push_back({QString::fromLatin1(c.field), QString::fromUtf8(c.title), QString::fromLatin1(c.format),
-                           spec.editable && !c.readOnly, 0, c.alignment});
+                           decl.editable && !c.readOnly, 0, c.alignment});
     m_grid->setDataset(dataset, columns,
-                       spec.editable ? DatasetModel::Access::ReadWrite : DatasetModel::Access::ReadOnly);
-    if (spec.wholeRows)
+                       decl.editable ? DatasetModel::Access::ReadWrite : DatasetModel::Access::ReadOnly);
+    if (decl.wholeRows)
         m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    if (spec.alternatingRows)
+    if (decl.alternatingRows)
         m_grid->setCellColorRule(&DBGrid::evenRowsInTooltipColours);
-    for (int i = 0; i < static_cast<int>(spec.columns.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(decl.columns.size()); ++i) {
         QStringList choices;
-        for (const char *c : spec.columns[static_cast<size_t>(i)].choices)
+        for (const char *c : decl.columns[static_cast<size_t>(i)].choices)
             choices << QString::fromUtf8(c);
         if (!choices.isEmpty())
             m_grid->setColumnChoices(i, choices);
@@ -53,30 +53,30 @@ ListPanel::ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, Pan
     applyWidths();
     connect(m_grid->datasetModel(), &QAbstractItemModel::modelReset, this, applyWidths);
 
-    if (spec.navigatorGeometry) {
+    if (decl.navigatorGeometry) {
         m_navigator = new DBNavigator(body());
-        m_navigator->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("Navegador"));
-        m_navigator->setGeometry(*spec.navigatorGeometry);
+        m_navigator->setObjectName(QString::fromLatin1(decl.name) + QStringLiteral("Navegador"));
+        m_navigator->setGeometry(*decl.navigatorGeometry);
         m_navigator->setDataset(dataset);
-        if (!spec.navigatorButtons.isEmpty())
-            m_navigator->setVisibleButtons(spec.navigatorButtons);
+        if (!decl.navigatorButtons.isEmpty())
+            m_navigator->setVisibleButtons(decl.navigatorButtons);
     }
     const QFont fieldFont = kit::makeFont("Arial", 13);
-    for (const kit::FieldSpec &f : spec.fields)
+    for (const kit::FieldSpec &f : decl.fields)
         m_fields.emplace_back(f.name, kit::makeEdit(body(), dataset, f, fieldFont));
-    for (const kit::TextSpec &t : spec.texts) {
+    for (const kit::TextSpec &t : decl.texts) {
         auto *label = new QLabel(QString::fromUtf8(t.text), body());
         label->setObjectName(QString::fromLatin1(t.name));
         label->setGeometry(t.geometry);
         label->setFont(kit::makeFont("Arial", t.pixels, t.bold));
         kit::colourText(label, t.colour);
     }
-    for (const kit::ButtonSpec &b : spec.buttons)
+    for (const kit::ButtonSpec &b : decl.buttons)
         m_buttons.emplace_back(b.name, kit::makeButton(body(), b));
-    if (spec.defaultButton)
-        setDefaultButton(button(spec.defaultButton));
-    if (spec.cancelButton)
-        setCancelButton(button(spec.cancelButton));
+    if (decl.defaultButton)
+        setDefaultButton(button(decl.defaultButton));
+    if (decl.cancelButton)
+        setCancelButton(button(decl.cancelButton));
 }
 
 namespace {

@@ -89,7 +89,7 @@ struct ListPanelSpec {
 class ListPanel : public SubPanel {
     Q_OBJECT
 public:
-    ListPanel(const kit::ListPanelSpec &spec, CachedDataset *dataset, PanelHost *host, QWidget *parent);
+    ListPanel(const kit::ListPanelSpec &decl, CachedDataset *dataset, PanelHost *host, QWidget *parent);
 
     CachedDataset *dataset() const { return m_dataset; }
     DBGrid *grid() const { return m_grid; }

@@ -61,15 +61,15 @@ QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &field, cons
 namespace {
 
 template <class Control>
-Control *placeField(Control *control, const FieldSpec &spec, const QFont &font, QLabel **labelOut)
+Control *placeField(Control *control, const FieldSpec &decl, const QFont &font, QLabel **labelOut)
 {
-    const QString name = QString::fromLatin1(spec.name);
-    const QString label = QString::fromUtf8(spec.label);
+    const QString name = QString::fromLatin1(decl.name);
+    const QString label = QString::fromUtf8(decl.label);
     control->setObjectName(name);
     control->setFieldLabel(label);
     control->setFont(font);
-    control->setGeometry(spec.geometry);
-    QLabel *l = makeLabel(control->parentWidget(), label, spec.geometry, font, spec.labelColour);
+    control->setGeometry(decl.geometry);
+    QLabel *l = makeLabel(control->parentWidget(), label, decl.geometry, font, decl.labelColour);
     l->setObjectName(QStringLiteral("Label") + name);
     if (labelOut)
         *labelOut = l;
@@ -78,40 +78,40 @@ Control *placeField(Control *control, const FieldSpec &spec, const QFont &font, 
 
 } // namespace
 
-DBEdit *makeEdit(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+DBEdit *makeEdit(QWidget *parent, CachedDataset *dataset, const FieldSpec &decl, const QFont &font,
                  QLabel **label)
 {
     auto *edit = new DBEdit(parent);
-    edit->bind(dataset, QString::fromLatin1(spec.column), QString::fromLatin1(spec.format));
-    return placeField(edit, spec, font, label);
+    edit->bind(dataset, QString::fromLatin1(decl.column), QString::fromLatin1(decl.format));
+    return placeField(edit, decl, font, label);
 }
 
-DBComboBox *makeCombo(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+DBComboBox *makeCombo(QWidget *parent, CachedDataset *dataset, const FieldSpec &decl, const QFont &font,
                   QLabel **label)
 {
     auto *combo = new DBComboBox(parent);
-    combo->bind(dataset, QString::fromLatin1(spec.column), QString::fromLatin1(spec.format));
-    return placeField(combo, spec, font, label);
+    combo->bind(dataset, QString::fromLatin1(decl.column), QString::fromLatin1(decl.format));
+    return placeField(combo, decl, font, label);
 }
 
-DBMemo *makeMemo(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+DBMemo *makeMemo(QWidget *parent, CachedDataset *dataset, const FieldSpec &decl, const QFont &font,
                  QLabel **label)
 {
     auto *memo = new DBMemo(parent);
-    memo->bind(dataset, QString::fromLatin1(spec.column));
-    return placeField(memo, spec, font, label);
+    memo->bind(dataset, QString::fromLatin1(decl.column));
+    return placeField(memo, decl, font, label);
 }
 
-QPushButton *makeButton(QWidget *parent, const ButtonSpec &spec)
+QPushButton *makeButton(QWidget *parent, const ButtonSpec &decl)
 {
-    auto *b = new QPushButton(QString::fromUtf8(spec.caption), parent);
-    b->setObjectName(QString::fromLatin1(spec.name));
-    b->setGeometry(spec.geometry);
-    b->setFont(makeFont("Arial", spec.pixels, spec.bold));
-    colourText(b, spec.colour);
+    auto *b = new QPushButton(QString::fromUtf8(decl.caption), parent);
+    b->setObjectName(QString::fromLatin1(decl.name));
+    b->setGeometry(decl.geometry);
+    b->setFont(makeFont("Arial", decl.pixels, decl.bold));
+    colourText(b, decl.colour);
     // Enter belongs to the panel's default button, never to the focused one.
     b->setAutoDefault(false);
-    if (!spec.tabStop)
+    if (!decl.tabStop)
         b->setFocusPolicy(Qt::ClickFocus);
     return b;
 }

@@ -55,13 +55,13 @@ struct FieldSpec {
 // A label right-aligned to end just left of `field`, on its row.
 QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &field, const QFont &font, const QColor &colour);
 
-// The field of `spec` bound to `dataset`, with its label (object name
+// The field of `decl` bound to `dataset`, with its label (object name
 // "Label" + the field's name); both in `font`. The label goes to `label` when given.
-DBEdit *makeEdit(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+DBEdit *makeEdit(QWidget *parent, CachedDataset *dataset, const FieldSpec &decl, const QFont &font,
                  QLabel **label = nullptr);
-DBComboBox *makeCombo(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+DBComboBox *makeCombo(QWidget *parent, CachedDataset *dataset, const FieldSpec &decl, const QFont &font,
                  QLabel **label = nullptr);
-DBMemo *makeMemo(QWidget *parent, CachedDataset *dataset, const FieldSpec &spec, const QFont &font,
+DBMemo *makeMemo(QWidget *parent, CachedDataset *dataset, const FieldSpec &decl, const QFont &font,
                  QLabel **label = nullptr);
 
 struct ButtonSpec {
@@ -75,7 +75,7 @@ struct ButtonSpec {
     bool tabStop = false;
 };
 
-QPushButton *makeButton(QWidget *parent, const ButtonSpec &spec);
+QPushButton *makeButton(QWidget *parent, const ButtonSpec &decl);
 
 bool isEnter(const QKeyEvent *e);
 bool isPlainEscape(const QKeyEvent *e);

@@ -36,8 +36,8 @@ kit::ListPanelSpec listSpec(const kit::PickListSpec &s)
 
 } // namespace
 
-PickList::PickList(const kit::PickListSpec &spec, CachedDataset *components, QWidget *owner, QWidget *parent)
-    : ListPanel(listSpec(spec), components, nullptr, parent), m_owner(owner), m_select(spec.select)
+PickList::PickList(const kit::PickListSpec &decl, CachedDataset *components, QWidget *owner, QWidget *parent)
+    : ListPanel(listSpec(decl), components, nullptr, parent), m_owner(owner), m_select(decl.select)
 {
     QFont title = grid()->horizontalHeader()->font();
     title.setBold(true);

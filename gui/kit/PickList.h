@@ -29,7 +29,7 @@ struct PickListSpec {
 class PickList : public ListPanel {
     Q_OBJECT
 public:
-    PickList(const kit::PickListSpec &spec, CachedDataset *components, QWidget *owner, QWidget *parent);
+    PickList(const kit::PickListSpec &decl, CachedDataset *components, QWidget *owner, QWidget *parent);
 
     // Reloads the list (when it has a statement of its own), moves to the
     // first entry equal to or after `name`, shows the list and focuses it.

@@ -28,17 +28,17 @@ void tell(const QString &text)
 
 } // namespace
 
-SubstanceListPanel::SubstanceListPanel(const kit::ListPanelSpec &spec, const kit::PickListSpec &pickSpec,
+SubstanceListPanel::SubstanceListPanel(const kit::ListPanelSpec &decl, const kit::PickListSpec &pickDecl,
                                        const SubstanceListRules &rules, CachedDataset *list, CachedDataset *vehicles,
                                        CachedDataset *components, PanelHost *host, QWidget *parent)
-    : ListPanel(spec, list, host, parent),
+    : ListPanel(decl, list, host, parent),
       m_rules(rules),
       m_vehicles(vehicles),
       m_components(components),
       m_lookup(*list->connection()),
       m_ok(button(rules.okName))
 {
-    m_pick = new PickList(pickSpec, components, this, parent);
+    m_pick = new PickList(pickDecl, components, this, parent);
     connect(m_pick, &PickList::chosen, this, &SubstanceListPanel::take);
     connect(m_pick, &PickList::abandoned, this, &SubstanceListPanel::giveUp);
     connect(m_ok, &QPushButton::clicked, this, &SubstanceListPanel::closePanel);

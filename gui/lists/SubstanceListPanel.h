@@ -31,7 +31,7 @@ struct SubstanceListRules {
 class SubstanceListPanel : public ListPanel {
     Q_OBJECT
 public:
-    SubstanceListPanel(const kit::ListPanelSpec &spec, const kit::PickListSpec &pickSpec, const SubstanceListRules &rules,
+    SubstanceListPanel(const kit::ListPanelSpec &decl, const kit::PickListSpec &pickDecl, const SubstanceListRules &rules,
                        CachedDataset *list, CachedDataset *vehicles, CachedDataset *components, PanelHost *host,
                        QWidget *parent);
 

@@ -23,7 +23,7 @@ namespace {
 
 // A field of the record panel and the member that holds it.
 struct RecordField {
-    FieldSpec spec;
+    FieldSpec decl;
     DBEdit *PainelComponentes::*edit = nullptr;
     DBComboBox *PainelComponentes::*combo = nullptr;
 };
@@ -46,7 +46,7 @@ const RecordField kFields[] = {
 };
 
 struct RecordButton {
-    ButtonSpec spec;
+    ButtonSpec decl;
     QPushButton *PainelComponentes::*button;
 };
 
@@ -83,9 +83,9 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
         QWidget *w = nullptr;
         QLabel *label = nullptr;
         if (entry.edit)
-            w = this->*entry.edit = makeEdit(this, vehicles, entry.spec, fieldFont, &label);
+            w = this->*entry.edit = makeEdit(this, vehicles, entry.decl, fieldFont, &label);
         else
-            w = this->*entry.combo = makeCombo(this, vehicles, entry.spec, fieldFont, &label);
+            w = this->*entry.combo = makeCombo(this, vehicles, entry.decl, fieldFont, &label);
         if (entry.edit == &PainelComponentes::DBEdit1)
             descriptionLabel = label;
         m_tabOrder << w;
@@ -128,7 +128,7 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
     priceLabel->setObjectName(QStringLiteral("LabelDBEdit8"));
 
     for (const RecordButton &entry : kButtons)
-        this->*entry.button = makeButton(this, entry.spec);
+        this->*entry.button = makeButton(this, entry.decl);
 
     m_tabOrder << BotFecharComp << botgradecomp << BotPesqcomp << botsinonimos << BotIncompat << BotItens
                << BotFichaTec << DBEdit8 << BitBtn6 << BitBtnUltimaCompra;

@@ -127,8 +127,8 @@ private Q_SLOTS:
         QVERIFY(w.ready());
         const QString code = goToVehicleWithoutTests(w);
         const QString other = w.server(QStringLiteral("select first 1 CODIGOCOMP from ENSAIOS"));
-        for (int spec : {1, 3}) // Aspecto, Viscosidade
-            w.run(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values (?, ?)"), {code, qint64(spec)});
+        for (int requirement : {1, 3}) // Aspecto, Viscosidade
+            w.run(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values (?, ?)"), {code, qint64(requirement)});
         w.run(QStringLiteral("update or insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values (?, 3)"), {other});
         PainelEspecificacoes *panel = w.form->PainelEspecificacoes_;
         QTest::mouseClick(w.panel()->BitBtn6, Qt::LeftButton);
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(listed(panel), (QStringList{QStringLiteral("Aspecto"), QStringLiteral("Densidade")}));
         QCOMPARE(w.server(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = ? and CODIGOESPEC = 3"), {code}),
                  QStringLiteral("0"));
-        // The specification and another vehicle's test of it stay.
+        // The requirement and another vehicle's test of it stay.
         QCOMPARE(w.server(QStringLiteral("select count(*) from ESPECIFICACOES where CODIGOESPEC = 3")), QStringLiteral("1"));
         QCOMPARE(w.server(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = ? and CODIGOESPEC = 3"), {other}),
                  QStringLiteral("1"));
