@@ -144,7 +144,9 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
         into.clear();
         auto tr = att.startTransaction();
         {
-            fb::Statement stmt(*tr, m_sql);
+            std::unique_ptr<fb::Statement> own;
+            fb::Statement &stmt = m_keepPrepared ? att.prepared(*tr, m_sql)
+                                                 : *(own = std::make_unique<fb::Statement>(*tr, m_sql));
             stmt.bindAll(m_params);
             m_columns = stmt.outputs();
             const size_t n = m_columns.size();
@@ -1019,6 +1021,7 @@ void CachedDataset::setMaster(CachedDataset &master, const QString &masterColumn
     m_masterColumn = masterColumn;
     m_detailSql = m_sql + QStringLiteral(" where ") + detailColumn + QStringLiteral(" = cast(? as ") + parameterType
         + QLatin1Char(')');
+    m_keepPrepared = true;
     master.afterScroll.add(this, [this](CachedDataset &) { followMaster(); });
 }
 

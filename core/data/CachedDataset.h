@@ -74,6 +74,11 @@ public:
     // Only while closed. Values of the query's "?" marks go in `params`.
     void setSql(const QString &sql, std::vector<Value> params = {});
     const std::vector<Value> &params() const { return m_params; }
+    // The select is prepared once per connection and kept, for datasets
+    // reopened on every move (details, search lists). A detail keeps its
+    // select prepared from setMaster on.
+    void setKeepPrepared(bool keep) { m_keepPrepared = keep; }
+    bool keepsPrepared() const { return m_keepPrepared; }
     const QStringList &keyColumns() const { return m_keyColumns; }
     RowFinding rowFinding() const { return m_finding; }
     // Columns that must hold a value when a row is stored; the key columns
@@ -257,6 +262,7 @@ private:
     DatabaseConnection *m_connection;
     QString m_sql;
     std::vector<Value> m_params;
+    bool m_keepPrepared = false;
     std::vector<QueuedStatement> m_deleteStatements; // of the delete under way
     bool m_deleting = false;
     QStringList m_keyColumns;

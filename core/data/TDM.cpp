@@ -110,6 +110,9 @@ TDM::TDM()
     Incompat.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), VehicleCodeParameter);
     ItensAss.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGOCOMP"), VehicleCodeParameter);
     Sinonimos.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), VehicleCodeParameter);
+    // The search lists are reopened on every search.
+    CompNome.setKeepPrepared(true);
+    SinoNome.setKeepPrepared(true);
 
     applyAndRefreshAfterPost(Tutorial, 1);
     Tutorial.afterDelete.add([](CachedDataset &d) { saveChanges(d, 1, true); });

@@ -176,6 +176,8 @@ Attachment::Attachment(std::shared_ptr<Client> client, IAttachment *att, const C
 
 Attachment::~Attachment()
 {
+    // Kept statements belong to the attachment: freed while it still lives.
+    m_prepared.clear();
     if (!m_att)
         return;
     Status st(m_client->master());
@@ -220,6 +222,7 @@ std::unique_ptr<Attachment> Attachment::create(std::shared_ptr<Client> client, c
 
 void Attachment::dropDatabase()
 {
+    m_prepared.clear();
     guarded(*m_client, [&](ThrowStatusWrapper *st) { m_att->dropDatabase(st); });
     m_att = nullptr;
 }
@@ -241,6 +244,20 @@ std::unique_ptr<Transaction> Attachment::startTransaction()
         return m_att->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     });
     return std::make_unique<Transaction>(*this, tr);
+}
+
+Statement &Attachment::prepared(Transaction &tr, const QString &sql)
+{
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end()) {
+        // Texts come from the program, not from the user, so the set stays
+        // small; the bound only guards against a caller building texts.
+        if (m_prepared.size() >= kMaxPreparedStatements)
+            m_prepared.clear();
+        found = m_prepared.emplace(sql, std::make_unique<Statement>(tr, sql)).first;
+    }
+    found->second->setTransaction(tr);
+    return *found->second;
 }
 
 quint64 Attachment::executeCommitted(const QString &sql, const std::vector<Value> &params)
@@ -437,7 +454,7 @@ QString describeWhat(const QString &what, const Column &c, int index)
 
 // ---------------------------------------------------------------- statement
 
-Statement::Statement(Transaction &tr, const QString &sql) : m_tr(tr)
+Statement::Statement(Transaction &tr, const QString &sql) : m_att(tr.attachment()), m_tr(&tr)
 {
     Client &client = tr.attachment().client();
     const QByteArray text = win1252::encode(sql, QStringLiteral("comando SQL"));
@@ -458,7 +475,7 @@ Statement::Statement(Transaction &tr, const QString &sql) : m_tr(tr)
 
 Statement::~Statement()
 {
-    Status st(m_tr.attachment().client().master());
+    Status st(m_att.client().master());
     if (m_inMeta)
         m_inMeta->release();
     if (m_outMeta)
@@ -494,7 +511,7 @@ void Statement::bind(int index, const Value &value, const QString &what)
         return;
     }
     const QString name = describeWhat(what, c, index);
-    Client &client = m_tr.attachment().client();
+    Client &client = m_att.client();
     // Only encoding here: what a user typed was read and checked on its way
     // into the dataset. Text that cannot be encoded (a character outside
     // Windows-1252, more than the parameter holds) is still refused as bad
@@ -601,7 +618,7 @@ void Statement::bind(int index, const Value &value, const QString &what)
         const QByteArray bytes = win1252::encode(valueToString(value), name);
         ISC_QUAD id{};
         guarded(client, [&](ThrowStatusWrapper *st) {
-            IBlob *blob = m_tr.attachment().raw()->createBlob(st, m_tr.raw(), &id, 0, nullptr);
+            IBlob *blob = m_att.raw()->createBlob(st, m_tr->raw(), &id, 0, nullptr);
             try {
                 for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
                     const auto len = static_cast<unsigned>(std::min<qsizetype>(32768, bytes.size() - pos));
@@ -631,10 +648,10 @@ void Statement::bind(int index, const Value &value, const QString &what)
 
 quint64 Statement::execute()
 {
-    Client &client = m_tr.attachment().client();
+    Client &client = m_att.client();
     return guarded(client, [&](ThrowStatusWrapper *st) {
         std::vector<unsigned char> out(m_outLength);
-        m_stmt->execute(st, m_tr.raw(), m_inMeta, m_inBuf.data(), m_outputs.empty() ? nullptr : m_outMeta,
+        m_stmt->execute(st, m_tr->raw(), m_inMeta, m_inBuf.data(), m_outputs.empty() ? nullptr : m_outMeta,
                         m_outputs.empty() ? nullptr : out.data());
         return static_cast<quint64>(m_stmt->getAffectedRecords(st));
     });
@@ -642,9 +659,9 @@ quint64 Statement::execute()
 
 std::unique_ptr<ResultSet> Statement::open()
 {
-    Client &client = m_tr.attachment().client();
+    Client &client = m_att.client();
     IResultSet *rs = guarded(client, [&](ThrowStatusWrapper *st) {
-        return m_stmt->openCursor(st, m_tr.raw(), m_inMeta, m_inBuf.data(), m_outMeta, 0);
+        return m_stmt->openCursor(st, m_tr->raw(), m_inMeta, m_inBuf.data(), m_outMeta, 0);
     });
     return std::make_unique<ResultSet>(*this, rs);
 }
@@ -655,7 +672,7 @@ ResultSet::ResultSet(Statement &stmt, IResultSet *rs) : m_stmt(stmt), m_rs(rs), 
 
 ResultSet::~ResultSet()
 {
-    Status st(m_stmt.m_tr.attachment().client().master());
+    Status st(m_stmt.m_att.client().master());
     try {
         m_rs->close(&st.w);
     } catch (const FbException &) {
@@ -665,7 +682,7 @@ ResultSet::~ResultSet()
 
 bool ResultSet::next()
 {
-    return guarded(m_stmt.m_tr.attachment().client(), [&](ThrowStatusWrapper *st) {
+    return guarded(m_stmt.m_att.client(), [&](ThrowStatusWrapper *st) {
         return m_rs->fetchNext(st, m_buf.data()) == IStatus::RESULT_OK;
     });
 }
@@ -687,7 +704,7 @@ Value ResultSet::value(int column) const
     const unsigned char *data = &m_buf[m_stmt.m_outOffsets[i]];
     if (*reinterpret_cast<const short *>(&m_buf[m_stmt.m_outNullOffsets[i]]))
         return std::monostate{};
-    Client &client = m_stmt.m_tr.attachment().client();
+    Client &client = m_stmt.m_att.client();
 
     switch (c.sqlType) {
     case SQL_VARYING: {
@@ -757,7 +774,7 @@ Value ResultSet::value(int column) const
         std::memcpy(&id, data, sizeof id);
         QByteArray bytes;
         guarded(client, [&](ThrowStatusWrapper *st) {
-            IBlob *blob = m_stmt.m_tr.attachment().raw()->openBlob(st, m_stmt.m_tr.raw(), &id, 0, nullptr);
+            IBlob *blob = m_stmt.m_att.raw()->openBlob(st, m_stmt.m_tr->raw(), &id, 0, nullptr);
             try {
                 char chunk[32768];
                 for (;;) {

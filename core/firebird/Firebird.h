@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,7 @@ struct ConnectParams {
 };
 
 class Transaction;
+class Statement;
 
 class Attachment {
 public:
@@ -116,6 +118,13 @@ public:
     // returns the rows it touched.
     quint64 executeCommitted(const QString &sql, const std::vector<Value> &params = {});
 
+    // The statement for `sql`, prepared on the first call and kept until the
+    // attachment ends, set to run in `tr`: for the selects repeated on every
+    // move through the vehicles, which then skip the server's parse and the
+    // round trips of a prepare. One cursor at a time may be open on it.
+    Statement &prepared(Transaction &tr, const QString &sql);
+    static constexpr size_t kMaxPreparedStatements = 64;
+
     void dropDatabase();
 
     Client &client() const { return *m_client; }
@@ -128,6 +137,7 @@ private:
     Firebird::IAttachment *m_att;
     QString m_database;
     int m_lockTimeout;
+    std::map<QString, std::unique_ptr<Statement>> m_prepared;
 };
 
 class Transaction {
@@ -199,6 +209,10 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
+    // A statement belongs to its attachment and may run in any of its
+    // transactions: the next execute() or open() runs in `tr`.
+    void setTransaction(Transaction &tr) { m_tr = &tr; }
+
     const std::vector<Column> &inputs() const { return m_inputs; }
     const std::vector<Column> &outputs() const { return m_outputs; }
 
@@ -216,7 +230,8 @@ public:
 
 private:
     friend class ResultSet;
-    Transaction &m_tr;
+    Attachment &m_att;
+    Transaction *m_tr;
     Firebird::IStatement *m_stmt = nullptr;
     Firebird::IMessageMetadata *m_inMeta = nullptr;
     Firebird::IMessageMetadata *m_outMeta = nullptr;
