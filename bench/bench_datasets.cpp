@@ -194,24 +194,29 @@ void BM_StepWithLists(benchmark::State &state)
     state.counters["rows"] = ds.recordCount();
 }
 
-// Baseline: the three list selects of one step run raw, each prepared,
-// fetched and committed, with nothing cached.
-void BM_BaselineListSelects(benchmark::State &state)
+const QStringList kListSelects = {
+    QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = cast(? as varchar(20))"),
+    QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS from ITENSASS "
+                   "where CODIGOCOMP = cast(? as varchar(20))"),
+    QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = cast(? as varchar(20))")};
+
+// Baselines: the three list selects of one step run raw, each fetched and
+// committed in a transaction of its own, with no cache; prepared on every
+// step in default transactions (as a plain client does), or prepared once
+// and read in read-only transactions (the least a client can do).
+void BM_BaselineListSelects(benchmark::State &state, bool preparedOnce)
 {
     Fixture f(static_cast<int>(state.range(0)));
     auto &att = f.dm->sqlcon1.attachment();
-    const QStringList selects = {
-        QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = cast(? as varchar(20))"),
-        QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS from ITENSASS "
-                       "where CODIGOCOMP = cast(? as varchar(20))"),
-        QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = cast(? as varchar(20))")};
     int code = 0;
     for (auto _ : state) {
         const QString key = QStringLiteral("%1").arg(++code % 5000 + 1, 6, 10, QLatin1Char('0'));
-        for (const QString &sql : selects) {
-            auto tr = att.startTransaction();
+        for (const QString &sql : kListSelects) {
+            auto tr = att.startTransaction(preparedOnce ? fb::Attachment::Access::ReadOnly
+                                                        : fb::Attachment::Access::ReadWrite);
             {
-                fb::Statement stmt(*tr, sql);
+                std::unique_ptr<fb::Statement> own;
+                fb::Statement &stmt = preparedOnce ? att.prepared(*tr, sql) : *(own = std::make_unique<fb::Statement>(*tr, sql));
                 stmt.bindAll({key});
                 auto rs = stmt.open();
                 while (rs->next())
@@ -279,7 +284,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_Save", BM_Save)->Apply(sizes);
     benchmark::RegisterBenchmark("BM_KeyLookup", BM_KeyLookup)->Apply(sizes)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_NearestMatch", BM_NearestMatch)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_BaselineListSelects", BM_BaselineListSelects)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BaselineListSelects", BM_BaselineListSelects, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BaselineListSelectsPrepared", BM_BaselineListSelects, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_StepWithLists", BM_StepWithLists)->Apply(sizes)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_HeldKeyThroughAll", BM_HeldKeyThroughAll)->Apply(sizes)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
@@ -304,14 +310,16 @@ int main(int argc, char **argv)
         std::printf("%8d %14.2f %26.2f %14.4f %14.4f %12.2f\n", rows, fetch > 0 ? open / fetch : 0.0,
                     (fetch + update) > 0 ? save / (fetch + update) : 0.0, lookupMs, nearestMs, memory);
     }
-    std::printf("\nStepping through every vehicle with the arrow key held (same run)\n%8s %16s %20s %22s %18s\n", "rows",
-                "step/raw lists", "each step reloads s", "merged (one reload) ms", "raw lists ms/step");
+    std::printf("\nStepping through every vehicle with the arrow key held (same run)\n%8s %16s %20s %20s %22s %18s\n",
+                "rows", "step/raw lists", "step/raw prepared", "each step reloads s", "merged (one reload) ms",
+                "raw lists ms/step");
     for (const auto &[rows, db] : g_databases) {
         const double raw = t("BM_BaselineListSelects", rows);
+        const double rawPrepared = t("BM_BaselineListSelectsPrepared", rows);
         const double step = t("BM_StepWithLists", rows);
         const double held = t("BM_HeldKeyThroughAll", rows);
-        std::printf("%8d %16.2f %20.2f %22.2f %18.3f\n", rows, raw > 0 ? step / raw : 0.0, step * rows / 1e6,
-                    held / 1e3, raw / 1e3);
+        std::printf("%8d %16.2f %20.2f %20.2f %22.2f %18.3f\n", rows, raw > 0 ? step / raw : 0.0,
+                    rawPrepared > 0 ? step / rawPrepared : 0.0, step * rows / 1e6, held / 1e3, raw / 1e3);
     }
     benchmark::Shutdown();
     return 0;

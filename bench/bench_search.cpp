@@ -45,12 +45,13 @@ struct Fixture {
     std::unique_ptr<TDM> dm;
 };
 
-qint64 rawPrefixQuery(fb::Attachment &att, const QString &sql, const QString &text)
+qint64 rawPrefixQuery(fb::Attachment &att, const QString &sql, const QString &text, bool preparedOnce)
 {
-    auto tr = att.startTransaction();
+    auto tr = att.startTransaction(preparedOnce ? fb::Attachment::Access::ReadOnly : fb::Attachment::Access::ReadWrite);
     qint64 rows = 0;
     {
-        fb::Statement stmt(*tr, sql);
+        std::unique_ptr<fb::Statement> own;
+        fb::Statement &stmt = preparedOnce ? att.prepared(*tr, sql) : *(own = std::make_unique<fb::Statement>(*tr, sql));
         stmt.bindAll({text});
         auto rs = stmt.open();
         while (rs->next())
@@ -60,7 +61,10 @@ qint64 rawPrefixQuery(fb::Attachment &att, const QString &sql, const QString &te
     return rows;
 }
 
-void BM_BaselinePrefixQuery(benchmark::State &state, const Case &c)
+// Prepared on every search in a default transaction, as a plain client
+// does; or prepared once and read in a read-only transaction, the least a
+// client can do.
+void BM_BaselinePrefixQuery(benchmark::State &state, const Case &c, bool preparedOnce)
 {
     Fixture f(static_cast<int>(state.range(0)));
     fb::Attachment &att = f.dm->sqlcon1.attachment();
@@ -69,9 +73,9 @@ void BM_BaselinePrefixQuery(benchmark::State &state, const Case &c)
     const QString text = probe.normalizedText();
     const bool synonymsToo = probe.run(text) == VehicleSearch::Outcome::None;
     for (auto _ : state) {
-        qint64 rows = rawPrefixQuery(att, VehicleSearch::DescriptionsSql, text);
+        qint64 rows = rawPrefixQuery(att, VehicleSearch::DescriptionsSql, text, preparedOnce);
         if (synonymsToo)
-            rows += rawPrefixQuery(att, VehicleSearch::SynonymsSql, text);
+            rows += rawPrefixQuery(att, VehicleSearch::SynonymsSql, text, preparedOnce);
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -116,7 +120,10 @@ int main(int argc, char **argv)
     for (const Case &c : kCases) {
         for (const auto &[rows, db] : g_databases) {
             benchmark::RegisterBenchmark((std::string("BM_BaselinePrefixQuery/") + c.name).c_str(),
-                                         BM_BaselinePrefixQuery, c)
+                                         BM_BaselinePrefixQuery, c, false)
+                ->Arg(rows)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((std::string("BM_BaselinePreparedPrefixQuery/") + c.name).c_str(),
+                                         BM_BaselinePrefixQuery, c, true)
                 ->Arg(rows)->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark((std::string("BM_Search/") + c.name).c_str(), BM_Search, c, true)
                 ->Arg(rows)->Unit(benchmark::kMicrosecond);
@@ -129,17 +136,19 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nSearch / raw prefix query (same run; \"alone\": no vehicle made current)\n"
-                "%8s %10s %12s %12s %8s %12s %8s\n",
-                "rows", "text", "raw us", "search us", "ratio", "alone us", "ratio");
+    std::printf("\nSearch / raw prefix query (same run; \"alone\": no vehicle made current; \"prep\": the raw\n"
+                "query prepared once)\n%8s %10s %10s %10s %10s %7s %10s %7s %9s\n",
+                "rows", "text", "raw us", "prep us", "search us", "ratio", "alone us", "ratio", "vs prep");
     for (const auto &[rows, db] : g_databases) {
         for (const Case &c : kCases) {
             const std::string suffix = std::string("/") + c.name + "/" + std::to_string(rows);
             const double raw = reporter.times["BM_BaselinePrefixQuery" + suffix];
+            const double prepared = reporter.times["BM_BaselinePreparedPrefixQuery" + suffix];
             const double search = reporter.times["BM_Search" + suffix];
             const double alone = reporter.times["BM_SearchOnly" + suffix];
-            std::printf("%8d %10s %12.1f %12.1f %8.2f %12.1f %8.2f\n", rows, c.name, raw, search,
-                        raw > 0 ? search / raw : 0.0, alone, raw > 0 ? alone / raw : 0.0);
+            std::printf("%8d %10s %10.1f %10.1f %10.1f %7.2f %10.1f %7.2f %9.2f\n", rows, c.name, raw, prepared, search,
+                        raw > 0 ? search / raw : 0.0, alone, raw > 0 ? alone / raw : 0.0,
+                        prepared > 0 ? alone / prepared : 0.0);
         }
     }
     benchmark::Shutdown();

@@ -142,7 +142,10 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
         throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
     m_connection->run([&](fb::Attachment &att) {
         into.clear();
-        auto tr = att.startTransaction();
+        // The lists reopened on every move only read: a read-only transaction
+        // ends without the server writing its state down.
+        auto tr = att.startTransaction(m_keepPrepared ? fb::Attachment::Access::ReadOnly
+                                                      : fb::Attachment::Access::ReadWrite);
         {
             std::unique_ptr<fb::Statement> own;
             fb::Statement &stmt = m_keepPrepared ? att.prepared(*tr, m_sql)
@@ -349,8 +352,18 @@ bool CachedDataset::locate(const QString &column, const Value &v)
     } catch (const Error &) {
         return false;
     }
+    // Text against text without the general comparison: a search makes its
+    // hit current by code among tens of thousands of vehicles.
+    const QString *wantedText = std::get_if<QString>(&wanted);
+    const auto matches = [&](const Value &v) {
+        if (wantedText) {
+            const QString *text = std::get_if<QString>(&v);
+            return text ? text->size() == wantedText->size() && *text == *wantedText : sameValue(v, wanted);
+        }
+        return sameValue(v, wanted);
+    };
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (sameValue(m_rows[i].values[static_cast<size_t>(c)], wanted)) {
+        if (matches(m_rows[i].values[static_cast<size_t>(c)])) {
             m_current = static_cast<int>(i);
             m_bof = m_eof = false;
             Q_EMIT currentChanged(m_current);

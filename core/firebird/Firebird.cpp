@@ -227,7 +227,7 @@ void Attachment::dropDatabase()
     m_att = nullptr;
 }
 
-std::unique_ptr<Transaction> Attachment::startTransaction()
+std::unique_ptr<Transaction> Attachment::startTransaction(Access access)
 {
     ITransaction *tr = guarded(*m_client, [&](ThrowStatusWrapper *st) {
         IXpbBuilder *tpb = m_client->util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
@@ -235,7 +235,7 @@ std::unique_ptr<Transaction> Attachment::startTransaction()
             IXpbBuilder *b;
             ~Dispose() { b->dispose(); }
         } dispose{tpb};
-        tpb->insertTag(st, isc_tpb_write);
+        tpb->insertTag(st, access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);
         tpb->insertTag(st, isc_tpb_wait);

@@ -110,9 +110,11 @@ public:
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;
 
+    enum class Access { ReadWrite, ReadOnly };
     // Read committed, record versions, waiting on locks at most the lock
-    // timeout of the connection's parameters.
-    std::unique_ptr<Transaction> startTransaction();
+    // timeout of the connection's parameters. A read-only one costs the
+    // server no write of the transaction's state when it ends.
+    std::unique_ptr<Transaction> startTransaction(Access access = Access::ReadWrite);
 
     // Runs one statement in a transaction of its own and commits it;
     // returns the rows it touched.

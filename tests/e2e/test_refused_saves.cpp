@@ -191,7 +191,8 @@ TEST(RefusedSaves, AServerThatStopsAndStartsIsReachedAgainAndTheEditSavedOnce)
     // A restart while nobody works goes unnoticed: every connection just goes on.
     ASSERT_TRUE(server.stop());
     ASSERT_TRUE(server.start());
-    v.next();
+    v.next(); // its lists' kept selects died with the old attachment
+    EXPECT_EQ(mine.dm.Sinonimos.params(), std::vector<Value>{Value(v.text(QStringLiteral("CODIGO")))});
     v.edit();
     v.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("4"));
     v.post();

@@ -160,3 +160,25 @@ TEST_F(DeclarationsTest, TheRelatedListsFollowTheCurrentVehicle)
         }
     }
 }
+
+TEST_F(DeclarationsTest, KeptListSelectsSeeLaterRowsAndArePreparedAgainOnANewAttachment)
+{
+    auto &v = dm.Componentes;
+    v.open();
+    v.first();
+    const QString code = v.text(QStringLiteral("CODIGO"));
+    const int synonyms = dm.Sinonimos.recordCount();
+
+    // Another workstation adds a synonym after the list's select was prepared.
+    db.attachment().executeCommitted(
+        QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('XAROPE DA OUTRA ESTACAO', ?, 'VEI')"), {code});
+    v.next();
+    v.first();
+    EXPECT_EQ(dm.Sinonimos.recordCount(), synonyms + 1);
+
+    dm.sqlcon1.close();
+    v.next();
+    v.first();
+    EXPECT_EQ(dm.Sinonimos.recordCount(), synonyms + 1);
+    EXPECT_EQ(dm.Sinonimos.params(), std::vector<Value>{Value(code)});
+}
