@@ -516,7 +516,7 @@ void CachedDataset::storeRow()
     for (const QString &column : m_required) {
         const int c = fieldIndex(column);
         if (c >= 0 && isBlank(m_editBuffer[static_cast<size_t>(c)]))
-            throw DatasetError(QStringLiteral("Field '%1' must have a value").arg(m_columns[static_cast<size_t>(c)].name));
+            throw RequiredValueMissing(m_columns[static_cast<size_t>(c)].name);
     }
     CachedRow &row = m_rows[static_cast<size_t>(m_current)];
     const bool inserting = m_state == DatasetState::Insert;

@@ -27,6 +27,21 @@ public:
     QString typeName() const override { return QStringLiteral("DatasetError"); }
 };
 
+// A row stored with a required column empty. The message is the cache's
+// own; the rule that tells the user names the column in Portuguese.
+class RequiredValueMissing : public DatasetError {
+public:
+    RequiredValueMissing(const QString &column)
+        : DatasetError(QStringLiteral("Field '%1' must have a value").arg(column)), m_column(column)
+    {
+    }
+    QString typeName() const override { return QStringLiteral("RequiredValueMissing"); }
+    const QString &column() const { return m_column; }
+
+private:
+    QString m_column;
+};
+
 // Thrown by a before-post rule to end the post there; the dataset swallows it.
 class AbortPost {};
 

@@ -30,9 +30,10 @@ VehicleRules::VehicleRules(TDM &dm, VehicleScreen *screen) : m_dm(dm), m_screen(
         m_screen->prepareDescriptionForEdit();
     };
     v.beforePost = [this](CachedDataset &ds) { checkBeforePost(ds); };
-    v.onPostError = [this](CachedDataset &, const Error &e) {
+    v.onPostError = [this](CachedDataset &ds, const Error &e) {
         if (m_screen)
-            m_screen->showMessage(e.message());
+            m_screen->showMessage(
+                postErrorMessage(e, ds.text(QStringLiteral("COMPONENTE")), ds.text(QStringLiteral("CODIGO"))));
     };
     // Back to browsing: the record locked again, the main buttons free.
     // After a post this comes before the data module's save rule.
@@ -120,6 +121,19 @@ QString VehicleRules::refusalMessage(const SaveRefused &refused, const QString &
     return QStringLiteral("Não foi possível gravar o veículo \"%1\" (código %2): %3.\n\n"
                           "O que foi digitado continua na tela: corrija e grave de novo, ou cancele para descartar.")
         .arg(description, code, refused.reason());
+}
+
+QString VehicleRules::postErrorMessage(const Error &error, const QString &description, const QString &code)
+{
+    const QString kept = QStringLiteral("\n\nO que foi digitado continua na tela: corrija e grave de novo, ou cancele "
+                                        "para descartar.");
+    if (const auto *missing = dynamic_cast<const RequiredValueMissing *>(&error)) {
+        return QStringLiteral("Não foi possível gravar o veículo \"%1\" (código %2): o campo %3 precisa ser preenchido.")
+                   .arg(description, code, missing->column()) + kept;
+    }
+    if (dynamic_cast<const DatasetError *>(&error))
+        return QStringLiteral("Não foi possível gravar o veículo \"%1\" (código %2).").arg(description, code) + kept;
+    return error.message();
 }
 
 QString VehicleRules::codeChangedMessage(const QString &description, const QString &taken, const QString &stored)

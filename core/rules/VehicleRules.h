@@ -65,6 +65,9 @@ public:
 
     // What the user is told when the server refuses a vehicle's save.
     static QString refusalMessage(const SaveRefused &refused, const QString &description, const QString &code);
+    // What the user is told when the cache cannot store the vehicle's row:
+    // the cache's own texts are English and never reach the user.
+    static QString postErrorMessage(const Error &error, const QString &description, const QString &code);
     // What the user is told when a new vehicle got another code than the one shown.
     static QString codeChangedMessage(const QString &description, const QString &taken, const QString &stored);
 

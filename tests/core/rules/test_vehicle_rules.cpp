@@ -125,6 +125,23 @@ TEST_F(VehicleRulesTest, ABlankDescriptionDropsTheNewRow)
               QStringLiteral("0"));
 }
 
+TEST_F(VehicleRulesTest, AnEmptyRequiredValueIsToldInPortugueseAndTheEditKept)
+{
+    auto &v = dm.Componentes;
+    v.setRequiredColumns({QStringLiteral("CODIGO"), QStringLiteral("UNID")});
+    v.open();
+    v.edit();
+    v.setValue(QStringLiteral("UNID"), QString());
+    EXPECT_THROW(v.post(), RequiredValueMissing);
+    ASSERT_EQ(screen.messages.size(), 1);
+    EXPECT_TRUE(screen.messages[0].startsWith(
+        QStringLiteral("Não foi possível gravar o veículo \"%1\" (código %2): o campo UNID precisa ser preenchido.")
+            .arg(v.text(QStringLiteral("COMPONENTE")), v.text(QStringLiteral("CODIGO")))))
+        << screen.messages[0].toStdString();
+    EXPECT_FALSE(screen.messages[0].contains(QStringLiteral("must have")));
+    EXPECT_EQ(v.state(), DatasetState::Edit);
+}
+
 TEST_F(VehicleRulesTest, RelatedListsFollowTheCurrentVehicle)
 {
     auto &v = dm.Componentes;
