@@ -980,13 +980,43 @@ void CachedDataset::refresh()
         throw DatasetError(kMustApply);
     std::vector<CachedRow> rows;
     fetchAll(rows);
-    const int ordinal = m_current;
+    // Rows other workstations added or removed ahead of the current one
+    // must not swap the row the user was on for another.
+    std::vector<int> keys;
+    for (const QString &column : m_keyColumns) {
+        const int c = fieldIndex(column);
+        if (c >= 0)
+            keys.push_back(c);
+    }
+    Row before;
+    if (m_current >= 0 && !keys.empty()) {
+        for (int c : keys)
+            before.push_back(m_rows[static_cast<size_t>(m_current)].values[static_cast<size_t>(c)]);
+    }
+    const auto hasKey = [&](const CachedRow &row) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (!sameValue(row.values[static_cast<size_t>(keys[k])], before[k]))
+                return false;
+        }
+        return true;
+    };
+    int current = rows.empty() ? -1 : std::clamp(m_current, 0, static_cast<int>(rows.size()) - 1);
+    bool moved = false;
+    if (!before.empty() && current >= 0) {
+        const auto found = std::find_if(rows.begin(), rows.end(), hasKey);
+        if (found != rows.end())
+            current = static_cast<int>(found - rows.begin());
+        else
+            moved = true;
+    }
     m_rows = std::move(rows);
-    m_current = m_rows.empty() ? -1 : std::clamp(ordinal, 0, recordCount() - 1);
+    m_current = current;
     m_bof = m_current <= 0;
     m_eof = m_rows.empty();
     Q_EMIT reset();
     Q_EMIT currentChanged(m_current);
+    if (moved)
+        afterScroll(*this);
 }
 
 qint64 CachedDataset::cacheBytes() const

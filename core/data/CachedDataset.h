@@ -162,6 +162,10 @@ public:
     // the log and come back on screen (see SaveRefused, which it throws);
     // an apply that cannot reach the server refuses the whole log likewise.
     void save(int maxErrors);
+    // Runs the query again. The current row stays the one with the same key
+    // when it is still there, else the one at the same position; when that
+    // is another row than before, the move is heard (afterScroll), so that
+    // whatever follows the current row (the related lists) follows it too.
     void refresh();
     int pendingChanges() const;
     // Takes back the current row's logged change: a row inserted here

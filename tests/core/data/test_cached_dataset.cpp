@@ -348,14 +348,17 @@ TEST_F(CachedDatasetTest, AllColumnsFindingMatchesNulls)
     EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select EMUSO from ESTACOES")), QStringLiteral("S"));
 }
 
-TEST_F(CachedDatasetTest, RefreshKeepsTheOrdinalPosition)
+TEST_F(CachedDatasetTest, RefreshKeepsTheCurrentRowByItsKey)
 {
     auto mine = synonyms(a);
+    int moves = 0;
+    mine->afterScroll.add([&](CachedDataset &) { ++moves; });
     mine->moveTo(2); // "Locao base"
+    moves = 0;
     mine->refresh();
     EXPECT_EQ(mine->text(QStringLiteral("APELIDO")), QStringLiteral("Locao base"));
 
-    // Another workstation adds a row ahead: after the save, the n-th row is the one before.
+    // Another workstation adds a row ahead: after the save, the saved row is still the current one.
     mine->edit();
     mine->setValue(QStringLiteral("CODIGO"), QStringLiteral("000005"));
     mine->post();
@@ -363,7 +366,15 @@ TEST_F(CachedDatasetTest, RefreshKeepsTheOrdinalPosition)
         QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Base anterior', '000001', 'VEI')"));
     ASSERT_EQ(mine->applyUpdates(0), 0);
     mine->refresh();
+    EXPECT_EQ(mine->text(QStringLiteral("APELIDO")), QStringLiteral("Locao base"));
+    EXPECT_EQ(mine->currentIndex(), 3);
+    EXPECT_EQ(moves, 0);
+
+    // Deleted elsewhere: the row now at its place (here the last) becomes current, and the move is heard.
+    db.attachment().executeCommitted(QStringLiteral("delete from SINONIMO where APELIDO = 'Locao base'"));
+    mine->refresh();
     EXPECT_EQ(mine->text(QStringLiteral("APELIDO")), QStringLiteral("Gel base"));
+    EXPECT_EQ(moves, 1);
 
     // With nothing pending, apply sends nothing: not even a connection is needed.
     a.close();

@@ -156,6 +156,20 @@ TEST_F(VehicleRulesTest, RelatedListsFollowTheCurrentVehicle)
     }
 }
 
+TEST_F(VehicleRulesTest, ASavedVehicleStaysCurrentWhenAnotherWorkstationAddsOneAhead)
+{
+    auto &v = dm.Componentes;
+    v.open();
+    v.moveTo(3);
+    const QString code = v.text(QStringLiteral("CODIGO"));
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('900001', 'AAA primeiro', 'VEI')"));
+    v.edit();
+    v.setValue(QStringLiteral("LOTE"), QStringLiteral("L-1"));
+    v.post();
+    EXPECT_EQ(v.text(QStringLiteral("CODIGO")), code);
+    EXPECT_EQ(dm.Sinonimos.params(), std::vector<Value>{Value(code)});
+}
+
 TEST_F(VehicleRulesTest, DeletingAVehicleTakesItsListsAlongOrLeavesThemAll)
 {
     const QString lists = QStringLiteral(
