@@ -12,6 +12,8 @@ public:
     virtual void recordFieldUnlock() = 0;
     virtual void setRecordNavigatorEnabled(bool enabled) = 0;
     virtual void focusDescription() = 0;
+    // Focuses the description and then makes it writable, as for a new vehicle.
+    virtual void prepareDescriptionForInsert() = 0;
 };
 
 } // namespace cadv

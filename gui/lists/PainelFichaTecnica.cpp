@@ -1,7 +1,9 @@
 #include "gui/lists/PainelFichaTecnica.h"
 
 #include "core/data/CachedDataset.h"
+#include "core/text/DescriptionNormalization.h"
 #include "gui/base/ErrorReport.h"
+#include "gui/base/Messages.h"
 #include "gui/controls/DBMemo.h"
 #include "gui/kit/PanelHost.h"
 #include "gui/kit/PanelKit.h"
@@ -55,8 +57,25 @@ void PainelFichaTecnica::open()
         DBFichaTec->setFocus(Qt::OtherFocusReason);
 }
 
+const QString PainelFichaTecnica::DescriptionFirstMessage = QStringLiteral(
+    "O veículo ainda não tem descrição e não pode ser gravado sem ela. A ficha técnica continua guardada na "
+    "tela: digite a descrição do veículo e grave-o.");
+
 void PainelFichaTecnica::save()
 {
+    // A new vehicle without a description would be dropped by the record
+    // rules, and the sheet typed here with it: the sheet waits in the row
+    // while the user gives the vehicle its description.
+    if (m_vehicles->state() == DatasetState::Insert
+        && normalizeDescription(m_vehicles->text(QStringLiteral("COMPONENTE"))).isEmpty()) {
+        Messages::instance().show(Messages::Kind::Information, DescriptionFirstMessage);
+        hide();
+        if (m_host) {
+            m_host->recordFieldUnlock();
+            m_host->prepareDescriptionForInsert();
+        }
+        return;
+    }
     if (changing(*m_vehicles)) {
         try {
             m_vehicles->post();

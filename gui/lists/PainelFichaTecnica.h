@@ -25,8 +25,11 @@ public:
 
     void open();
     // Posts the vehicle when it is being changed; closes unless the change
-    // is still on screen.
+    // is still on screen. A new vehicle without a description is not
+    // posted: the sheet stays in its row and the description takes the focus.
     void save();
+
+    static const QString DescriptionFirstMessage;
 
 private:
     CachedDataset *m_vehicles;

@@ -1,3 +1,4 @@
+#include "gui/controls/DBEdit.h"
 #include "gui/controls/DBMemo.h"
 #include "gui/lists/PainelFichaTecnica.h"
 #include "tests/support/WindowFixture.h"
@@ -143,6 +144,32 @@ private Q_SLOTS:
         QVERIFY(!sheet->isVisible());
         QVERIFY(w.panel()->BotFecharComp->isEnabled());
         QCOMPARE(messages.shown.size(), 1);
+    }
+
+    void aSheetTypedOnAnEmptyTableWaitsForTheDescriptionInsteadOfBeingDropped()
+    {
+        test::Window w({.statements = {QStringLiteral("delete from COMPONEN where GRUPO = 'VEI'")}});
+        QVERIFY(w.ready());
+        PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
+        QTest::mouseClick(w.panel()->BotFichaTec, Qt::LeftButton);
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Insert);
+        QTRY_VERIFY(sheet->DBFichaTec->hasFocus());
+        messages.shown.clear();
+        typeAtEnd(sheet->DBFichaTec, QStringLiteral("Texto que nao pode se perder."));
+
+        QTest::mouseClick(sheet->BotFecharFT, Qt::LeftButton);
+        QCOMPARE(messages.shown, QStringList{PainelFichaTecnica::DescriptionFirstMessage});
+        QVERIFY(!sheet->isVisible());
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Insert);
+        QTRY_VERIFY(w.panel()->DBEdit1->hasFocus());
+        QVERIFY(!w.panel()->BotFecharComp->isEnabled());
+
+        // The vehicle saved with its description takes the sheet along.
+        QTest::keyClicks(w.panel()->DBEdit1, QStringLiteral("Gel novo"));
+        QTest::mouseClick(w.nav(Button::Post), Qt::LeftButton);
+        QVERIFY2(messages.shown.size() == 1, qPrintable(messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(w.server(QStringLiteral("select FICHATECNICA from COMPONEN where COMPONENTE = 'Gel novo'")),
+                 QStringLiteral("Texto que nao pode se perder."));
     }
 };
 
