@@ -14,6 +14,10 @@
 # inserting and editing vehicles on a fresh demo database for that long,
 # then prints saves per second, the slowest save and the accounting.
 #
+#   bash scripts/bench.sh heldkey
+# instead holds the down arrow through the table view of 5,000 vehicles
+# ($BENCH_VEHICLES) on the offscreen platform, beside a bare QTableView.
+#
 #   bash scripts/bench.sh purchases
 # instead measures the last-purchases list with 100,000 purchase lines and
 # 2,000 suppliers (added on the first run) against a baseline.
@@ -41,6 +45,15 @@ if [ "${1:-}" = picklist ]; then
   fi
   CADV_BENCH_PICKLIST_DATABASE="127.0.0.1/$PORT:$DATA_DIR/components-$n.fdb" \
     "$BUILD_DIR/bench/cadbench_picklist" --benchmark_min_time=0.5 "$@"
+  exit
+fi
+
+if [ "${1:-}" = heldkey ]; then
+  shift
+  n="${BENCH_VEHICLES:-5000}"
+  db="$DATA_DIR/vehicles-$n.fdb"
+  [ -f "$db" ] || "$BUILD_DIR/cadveiculos-admin" create-db "127.0.0.1/$PORT:$db" --no-manual --vehicles "$n" --components $((n / 5))
+  "$BUILD_DIR/bench/cadbench_heldkey" "127.0.0.1/$PORT:$db" "$@"
   exit
 fi
 
