@@ -355,12 +355,12 @@ bool CachedDataset::locate(const QString &column, const Value &v)
     // Text against text without the general comparison: a search makes its
     // hit current by code among tens of thousands of vehicles.
     const QString *wantedText = std::get_if<QString>(&wanted);
-    const auto matches = [&](const Value &v) {
+    const auto matches = [&](const Value &cell) {
         if (wantedText) {
-            const QString *text = std::get_if<QString>(&v);
-            return text ? text->size() == wantedText->size() && *text == *wantedText : sameValue(v, wanted);
+            const QString *text = std::get_if<QString>(&cell);
+            return text ? text->size() == wantedText->size() && *text == *wantedText : sameValue(cell, wanted);
         }
-        return sameValue(v, wanted);
+        return sameValue(cell, wanted);
     };
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (matches(m_rows[i].values[static_cast<size_t>(c)])) {

@@ -93,7 +93,6 @@ public:
     // reopened on every move (details, search lists). A detail keeps its
     // select prepared from setMaster on.
     void setKeepPrepared(bool keep) { m_keepPrepared = keep; }
-    bool keepsPrepared() const { return m_keepPrepared; }
     const QStringList &keyColumns() const { return m_keyColumns; }
     RowFinding rowFinding() const { return m_finding; }
     // Columns that must hold a value when a row is stored; the key columns

@@ -154,6 +154,8 @@ private Q_SLOTS:
         QTest::mouseClick(w.panel()->BotFichaTec, Qt::LeftButton);
         QCOMPARE(w.dm.Componentes.state(), DatasetState::Insert);
         QTRY_VERIFY(sheet->DBFichaTec->hasFocus());
+        // The sheet took the focus from the new vehicle's empty description.
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("Favor digitar a Descrição do Produto.")});
         messages.shown.clear();
         typeAtEnd(sheet->DBFichaTec, QStringLiteral("Texto que nao pode se perder."));
 
