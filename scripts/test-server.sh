@@ -275,8 +275,14 @@ stop() {
   fi
   port=$(configured_port "$dir") || port=""
   kill -TERM "$pid" 2>/dev/null || true
-  fb_wait_pids_gone "$WAIT_SECONDS" "$pid" \
-    || fb_die "o servidor de testes (PID $pid) não terminou em $WAIT_SECONDS s; tente de novo ou use kill -KILL $pid."
+  if ! fb_wait_pids_gone "$WAIT_SECONDS" "$pid"; then
+    # A busy machine can keep a server shutting down for longer; the test
+    # server holds nothing worth a clean shutdown, so it is ended for good.
+    fb_say "server (PID $pid) still running after $WAIT_SECONDS s; ending it with KILL"
+    kill -KILL "$pid" 2>/dev/null || true
+    fb_wait_pids_gone 10 "$pid" \
+      || fb_die "o servidor de testes (PID $pid) não terminou nem com KILL; veja se o processo está preso (ps -p $pid)."
+  fi
   if [ -n "$port" ]; then
     fb_wait_port_closed "$HOST" "$port" 10 \
       || fb_die "o servidor de testes terminou, mas $HOST:$port ainda aceita conexões; outro processo usa a porta."
