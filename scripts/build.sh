@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (or $BUILD_DIR). Extra
-# arguments go to the configure step (e.g. -DTEST_SERVER_PORT=3061).
+# arguments go to the configure step (e.g. -DCMAKE_BUILD_TYPE=Debug).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"

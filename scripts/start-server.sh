@@ -17,6 +17,8 @@ CENTRAL_FILE=$VAR_DIR/data/mirovant.fdb
 # Written once the password is set; the login check after start-up catches a
 # marker that outlived its security database (package purged and reinstalled).
 PASSWORD_MARKER=$VAR_DIR/sysdba-password.set
+# Debian's record of SYSDBA's password, brought up to date at the end.
+PASSWORD_FILE=$CONF_DIR/SYSDBA.password
 RUN_DIR=$FB_DEMO_RUN_DIR
 PID_FILE=$FB_DEMO_PID_FILE
 LOCK_DIR=/tmp/firebird
@@ -264,3 +266,30 @@ if ! fb_login_ok "$HOST/$PORT"; then
   fb_login_ok "$HOST/$PORT" || fb_die "o servidor recusa SYSDBA mesmo após redefinir a senha; veja $LOG_FILE."
 fi
 fb_say "SYSDBA login through $HOST:$PORT: ok"
+
+# 7. Debian keeps SYSDBA's password in a file of its own for maintenance
+# scripts (and people) to read, and asks whoever changes the password to
+# update it there too. The other lines of the file stay as they are.
+if [ -f "$PASSWORD_FILE" ]; then
+  if grep -qxF "ISC_PASSWORD=\"$FB_SYSDBA_PASSWORD\"" "$PASSWORD_FILE" \
+     && [ "$(grep -c '^[[:space:]]*ISC_PASSWORD[[:space:]]*=' "$PASSWORD_FILE")" -eq 1 ]; then
+    fb_say "$PASSWORD_FILE: ISC_PASSWORD: already in place"
+  else
+    # mktemp makes it readable by root alone, as the file is.
+    tmp=$(mktemp "$PASSWORD_FILE.XXXXXX")
+    FB_AWK_PASSWORD=$FB_SYSDBA_PASSWORD awk '
+      /^[ \t]*ISC_PASSWORD[ \t]*=/ {
+        if (!done) print "ISC_PASSWORD=\"" ENVIRON["FB_AWK_PASSWORD"] "\""
+        done = 1
+        next
+      }
+      { print }
+      END { if (!done) print "ISC_PASSWORD=\"" ENVIRON["FB_AWK_PASSWORD"] "\"" }' "$PASSWORD_FILE" >"$tmp"
+    chown --reference="$PASSWORD_FILE" "$tmp"
+    chmod --reference="$PASSWORD_FILE" "$tmp"
+    mv -f "$tmp" "$PASSWORD_FILE"
+    fb_say "$PASSWORD_FILE: ISC_PASSWORD set to SYSDBA's password: done"
+  fi
+else
+  fb_say "$PASSWORD_FILE: not present; nothing to update"
+fi

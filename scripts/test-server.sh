@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private Firebird server for the tests, apart from the demo one:
-#   test-server.sh start DIR PORT   builds DIR when needed and starts the server
-#                                   on 127.0.0.1:PORT (already running: says so)
+#   test-server.sh start DIR [PORT] builds DIR when needed and starts the server
+#                                   on 127.0.0.1:PORT (already running: says so);
+#                                   PORT defaults to $TEST_SERVER_PORT, else 3051
 #   test-server.sh stop DIR         stops the server started from DIR
 # Everything it uses lives in DIR: configuration, security database with
 # SYSDBA's password, lock folder, PID file (DIR/firebird.pid), the server's
@@ -20,7 +21,7 @@ HOST=127.0.0.1
 WAIT_SECONDS=30
 
 usage() {
-  printf '%s\n' "uso: $0 start PASTA PORTA | $0 stop PASTA" >&2
+  printf '%s\n' "uso: $0 start PASTA [PORTA] | $0 stop PASTA" >&2
   exit 64
 }
 
@@ -299,10 +300,11 @@ action=$1
 shift
 case "$action" in
   start)
-    [ $# -eq 2 ] || usage
+    { [ $# -eq 1 ] || [ $# -eq 2 ]; } || usage
     fb_require_commands isql-fb fbsvcmgr setsid timeout awk realpath
     dir=$(checked_dir "$1")
-    start "$dir" "$2"
+    # CTest gives no port: the one of the run is read now, as the tests read it.
+    start "$dir" "${2:-${TEST_SERVER_PORT:-3051}}"
     ;;
   stop)
     [ $# -eq 1 ] || usage

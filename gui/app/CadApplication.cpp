@@ -3,6 +3,8 @@
 #include "gui/base/ErrorReport.h"
 #include "gui/kit/PanelKit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,6 +20,18 @@ CadApplication::CadApplication(int &argc, char **argv) : QApplication(argc, argv
     if (translator->load(QLocale(QStringLiteral("pt_BR")), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+}
+
+RuntimeFolder::RuntimeFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    // Made for this user alone (mode 0700), as Qt requires of the folder.
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/cadveiculos-runtime-XXXXXX"));
+    if (m_dir->isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->path()));
+#endif
 }
 
 bool CadApplication::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace cadv {
 
@@ -12,6 +14,19 @@ class CadApplication : public QApplication {
 public:
     CadApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Qt's runtime folder (XDG_RUNTIME_DIR), which a desktop session provides.
+// Started without one (as root from a plain console, through su or sudo),
+// the program makes a private folder for its run instead of letting Qt warn
+// in English and fall back to a shared one. Made before the application
+// object, removed with this object.
+class RuntimeFolder {
+public:
+    RuntimeFolder();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 } // namespace cadv

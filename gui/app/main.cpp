@@ -3,6 +3,7 @@
 
 int main(int argc, char *argv[])
 {
+    cadv::RuntimeFolder runtime;
     cadv::CadApplication app(argc, argv);
     return cadv::runProgram();
 }

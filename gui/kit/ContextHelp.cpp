@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,21 +95,45 @@ QWidget *viewportOf(QWidget *control)
     return area ? area->viewport() : nullptr;
 }
 
-// Focus entering a control from outside it: followed through the
-// application's focus changes, since a container's own focus-in never comes.
+// The control of `now`'s window that held the focus before `now`, or null
+// when none has since the window opened. Remembered per window: focus
+// coming back from another window (a menu, a message box, the manual) lands
+// where it left, and that is no entering.
+QWidget *previousInWindow(QWidget *now)
+{
+    static QHash<const QWidget *, QPointer<QWidget>> last;
+    QWidget *window = now->window();
+    auto it = last.find(window);
+    if (it == last.end()) {
+        it = last.insert(window, {});
+        QObject::connect(window, &QObject::destroyed, qApp, [window] { last.remove(window); });
+    }
+    QWidget *previous = it->data();
+    *it = now;
+    return previous;
+}
+
+// Focus entering a control from another control of its window outside it:
+// followed through the application's focus changes, since a container's own
+// focus-in never comes.
 void followFocus()
 {
     static bool connected = false;
     if (connected || !qApp)
         return;
     connected = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+        if (!now)
+            return;
+        QWidget *old = previousInWindow(now);
+        if (!old)
+            return;
         for (QWidget *w = now; w; w = w->parentWidget()) {
             HelpFilter *f = nullptr;
             for (QObject *child : w->children())
                 if ((f = dynamic_cast<HelpFilter *>(child)))
                     break;
-            if (f && f->events.testFlag(On::Enter) && !(old && (old == w || w->isAncestorOf(old)))) {
+            if (f && f->events.testFlag(On::Enter) && old != w && !w->isAncestorOf(old)) {
                 f->set(On::Enter);
                 return;
             }

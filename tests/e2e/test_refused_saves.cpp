@@ -94,8 +94,7 @@ public:
     OwnServer()
     {
         m_script = QDir(QStringLiteral(CADV_SOURCE_DIR)).absoluteFilePath(QStringLiteral("scripts/test-server.sh"));
-        const QString shared = test::serverAddress();
-        m_port = shared.section(QLatin1Char('/'), 1).toInt() + 10;
+        m_port = test::serverPort() + 10;
         m_address = QStringLiteral("127.0.0.1/%1").arg(m_port);
     }
     ~OwnServer() { run({QStringLiteral("stop"), m_dir.path()}); }

@@ -75,6 +75,14 @@ struct ManualWatch {
     }
 };
 
+// What a window manager does when a window of the program closes: the
+// main window is active again and its control has the focus back.
+bool handFocusBack(QWidget *window, QWidget *control)
+{
+    window->activateWindow();
+    return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; });
+}
+
 } // namespace
 
 class ContextHelpTest : public QObject {
@@ -116,6 +124,50 @@ private Q_SLOTS:
         QVERIFY(manual.page.startsWith(QStringLiteral("O botão \"Pesquisar\"")));
         QCOMPARE(help::subject(), QStringLiteral("PESQUISAR"));
         QVERIFY(messages.reports.isEmpty());
+    }
+
+    // Focus coming back from another window lands where it left: the
+    // record panel's subject is not set again.
+    void ajudaChosenByKeysOpensTheRightClickedButtonsPage()
+    {
+        test::Window w(withManual(suite->path()));
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        PainelComponentes *p = w.panel();
+        p->DBEdit1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p->DBEdit1));
+        rightClick(p->BotPesqcomp);
+        QTRY_VERIFY(QApplication::activePopupWidget() == w.form->PopupMenu1);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+        ManualWatch manual;
+        manual.arm();
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QTRY_VERIFY(manual.opened);
+        QCOMPARE(manual.subject, QStringLiteral("PESQUISAR"));
+        QVERIFY(handFocusBack(w.form.get(), p->DBEdit1));
+        QCOMPARE(help::subject(), QStringLiteral("PESQUISAR"));
+    }
+
+    void f1AfterTheManualClosedOpensTheSamePageAgain()
+    {
+        test::Window w(withManual(suite->path()));
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        PainelComponentes *p = w.panel();
+        w.form->recordFieldUnlock();
+        p->DBCBUnid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p->DBCBUnid));
+        rightClick(p->DBCBUnid, QContextMenuEvent::Keyboard);
+        QTRY_VERIFY(QApplication::activePopupWidget() == w.form->PopupMenu1);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        for (int opening = 1; opening <= 2; ++opening) {
+            ManualWatch manual;
+            manual.arm();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+            QTRY_VERIFY(manual.opened);
+            QCOMPARE(manual.subject, QStringLiteral("UNIDADE"));
+            QVERIFY(handFocusBack(w.form.get(), p->DBCBUnid));
+            QCOMPARE(help::subject(), QStringLiteral("UNIDADE"));
+        }
     }
 
     void theMouseOverThePanelBackgroundReplacesAFieldsSubject()

@@ -15,9 +15,21 @@ std::shared_ptr<fb::Client> client()
     return fb::Client::load();
 }
 
+int serverPort()
+{
+    const QString text = qEnvironmentVariable("TEST_SERVER_PORT");
+    if (text.isEmpty())
+        return 3051;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1024 || port > 65535)
+        throw std::runtime_error("TEST_SERVER_PORT is not a port from 1024 to 65535: " + text.toStdString());
+    return port;
+}
+
 QString serverAddress()
 {
-    return QStringLiteral(CADV_TEST_SERVER_ADDRESS);
+    return QStringLiteral("127.0.0.1/%1").arg(serverPort());
 }
 
 namespace {

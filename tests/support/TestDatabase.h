@@ -12,6 +12,9 @@ namespace cadv::test {
 
 std::shared_ptr<fb::Client> client();
 
+// The private test server's port: TEST_SERVER_PORT when set, else 3051, as
+// scripts/test-server.sh takes it.
+int serverPort();
 // The private test server, "127.0.0.1/PORT".
 QString serverAddress();
 
