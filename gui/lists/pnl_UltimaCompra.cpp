@@ -47,6 +47,7 @@ pnl_UltimaCompra::pnl_UltimaCompra(CachedDataset *purchases, QList<QPushButton *
     : ListPanel(kSpec, purchases, nullptr, parent), m_buttons(std::move(buttons)), m_caller(caller)
 {
     setFrameStyle(QFrame::NoFrame);
+    setTitleGeometry({2, 3, 522, 26});
     lblFornecUltimaCompra = findChild<QLabel *>(QStringLiteral("lblFornecUltimaCompra"));
     lblTelUltimaCompra = findChild<QLabel *>(QStringLiteral("lblTelUltimaCompra"));
     BitBtnOcultarUltCompra = button("BitBtnOcultarUltCompra");
