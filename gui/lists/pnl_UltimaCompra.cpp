@@ -36,6 +36,8 @@ const kit::ListPanelSpec kSpec{
 
 void setGrowing(QLabel *label, const QString &text)
 {
+    // On one line, as wide as the text: the two labels sit one under the other.
+    label->setWordWrap(false);
     label->setText(text);
     label->adjustSize();
 }

@@ -92,8 +92,11 @@ QString cutLabel(QWidget *panel)
         if (!panel->rect().contains(inPanel))
             return name + QStringLiteral(" reaches out of its panel");
         for (QWidget *sibling : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (sibling != label && sibling->isVisible() && !qobject_cast<QLabel *>(sibling)
-                && sibling->geometry().intersects(label->geometry()) && sibling->objectName() != QString())
+            auto *other = qobject_cast<QLabel *>(sibling);
+            if (sibling == label || !sibling->isVisible() || sibling->objectName().isEmpty()
+                || (other && other->text().isEmpty()))
+                continue;
+            if (sibling->geometry().intersects(label->geometry()))
                 return name + QStringLiteral(" lies over ") + sibling->objectName();
         }
     }
@@ -192,8 +195,12 @@ private Q_SLOTS:
             {"PainelDCB", openDcb},
             {"PainelFichaTecnica",
              [](Window &w) { return click(w, w.panel()->BotFichaTec, w.form->PainelFichaTecnica_); }},
+            // A vehicle with purchases: the supplier and the telephone filled in.
             {"pnl_UltimaCompra",
-             [](Window &w) { return click(w, w.panel()->BitBtnUltimaCompra, w.form->pnl_UltimaCompra_); }},
+             [](Window &w) {
+                 w.dm.Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000001"));
+                 return click(w, w.panel()->BitBtnUltimaCompra, w.form->pnl_UltimaCompra_);
+             }},
             // The longest warning the QC list shows: the server cannot be reached.
             {"PainelEspecificacoes", [](Window &w) {
                  PainelEspecificacoes *panel = w.form->PainelEspecificacoes_;
