@@ -120,9 +120,9 @@ shot() { # name description [window-id]
     sleep 0.4
     import -display "$DISPLAY" -window "$id" "$WORK/shot.png" 2>/dev/null || continue
     if [ -z "$previous" ]; then break; fi
-    diff="$(compare -metric AE "$previous" "$WORK/shot.png" null: 2>&1 || true)"
-    diff="${diff%% *}"
-    if [ "${diff%.*}" -gt 200 ] 2>/dev/null; then break; fi
+    # Pixels that differ; ImageMagick may write a large count as 1.2e+05.
+    diff="$(compare -metric AE "$previous" "$WORK/shot.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true)"
+    if [ "${diff:-0}" -gt 200 ] 2>/dev/null; then break; fi
     diff=""
   done
   if [ -n "$previous" ] && [ -z "${diff:-}" ]; then
