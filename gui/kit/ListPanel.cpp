@@ -70,6 +70,7 @@ ListPanel::ListPanel(const kit::ListPanelSpec &decl, CachedDataset *dataset, Pan
         label->setGeometry(t.geometry);
         label->setFont(kit::makeFont("Arial", t.pixels, t.bold));
         kit::colourText(label, t.colour);
+        kit::fitText(label, t.geometry.height(), decl.geometry.height());
     }
     for (const kit::ButtonSpec &b : decl.buttons)
         m_buttons.emplace_back(b.name, kit::makeButton(body(), b));

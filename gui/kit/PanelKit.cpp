@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace cadv::kit {
 
@@ -114,6 +115,26 @@ QPushButton *makeButton(QWidget *parent, const ButtonSpec &decl)
     if (!decl.tabStop)
         b->setFocusPolicy(Qt::ClickFocus);
     return b;
+}
+
+bool showsWholeText(const QLabel *label)
+{
+    const QRect room = label->contentsRect();
+    if (label->wordWrap())
+        return label->heightForWidth(label->width()) <= label->height();
+    const QSize text = label->fontMetrics().size(0, label->text());
+    return text.width() <= room.width() && text.height() <= room.height();
+}
+
+void fitText(QLabel *label, int declaredHeight, int bottom)
+{
+    label->setWordWrap(false);
+    label->resize(label->width(), declaredHeight);
+    if (showsWholeText(label))
+        return;
+    label->setWordWrap(true);
+    const int needed = std::max(declaredHeight, label->heightForWidth(label->width()));
+    label->resize(label->width(), std::min(needed, bottom - label->y()));
 }
 
 bool isEnter(const QKeyEvent *e)

@@ -77,6 +77,15 @@ struct ButtonSpec {
 
 QPushButton *makeButton(QWidget *parent, const ButtonSpec &decl);
 
+// Whether `label` shows its whole text in the room it has: on one line, or
+// wrapped onto as many lines as its height holds.
+bool showsWholeText(const QLabel *label);
+
+// A text wider than its label wraps, and the label grows downwards to hold
+// the lines, never past `bottom` (in its parent's pixels) and never shorter
+// than it was declared. Call again after each new text.
+void fitText(QLabel *label, int declaredHeight, int bottom);
+
 bool isEnter(const QKeyEvent *e);
 bool isPlainEscape(const QKeyEvent *e);
 

@@ -29,12 +29,18 @@ SubPanel::SubPanel(const QString &objectName, const QString &title, QWidget *par
     hide();
 }
 
+void SubPanel::setTitleGeometry(const QRect &geometry)
+{
+    m_titleGeometry = geometry;
+    if (m_title)
+        m_title->setGeometry(geometry);
+}
+
 void SubPanel::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    const int titleHeight = m_title ? 26 : 0;
     if (m_title)
-        m_title->setGeometry(0, 0, width(), titleHeight);
+        m_title->setGeometry(m_titleGeometry.isValid() ? m_titleGeometry : QRect(0, 0, width(), 26));
     // Positions the owners give their controls are counted from the panel's
     // own corner, title bar included.
     m_body->setGeometry(0, 0, width(), height());

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QRect>
 
 class QLabel;
 #include <QPushButton>
@@ -21,6 +22,9 @@ public:
     SubPanel(const QString &objectName, const QString &title, QWidget *parent);
 
     QLabel *titleBar() const { return m_title; }
+    // Where the title bar sits, in the panel's own pixels; by default
+    // across the top, 26 high.
+    void setTitleGeometry(const QRect &geometry);
     // Where the panel's own controls go: below the title bar.
     QWidget *body() const { return m_body; }
 
@@ -45,6 +49,7 @@ protected:
 
 private:
     QLabel *m_title = nullptr;
+    QRect m_titleGeometry;
     QWidget *m_body = nullptr;
     QPointer<QPushButton> m_default;
     QPointer<QPushButton> m_cancel;

@@ -42,6 +42,7 @@ PainelEspecificacoes::PainelEspecificacoes(CachedDataset *tests, CachedDataset *
       m_programDirectory(paths::programDirectory())
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setTitleGeometry({5, 4, 736, 31});
     kit::paint(this, Cream);
     DBGrid2 = grid();
     BitBtn8 = button("BitBtn8");
@@ -65,7 +66,8 @@ PainelEspecificacoes::PainelEspecificacoes(CachedDataset *tests, CachedDataset *
 
     pollWarning = new QLabel(body());
     pollWarning->setObjectName(QStringLiteral("AvisoEnsaios"));
-    pollWarning->setGeometry(16, 72, 713, 16);
+    // Between the vehicle's line and the list, left of the buttons.
+    pollWarning->setGeometry(16, 73, 529, WarningHeight);
     pollWarning->setFont(kit::makeFont("Arial", 12, true));
     kit::colourText(pollWarning, kit::kRed);
 
@@ -91,11 +93,11 @@ PainelEspecificacoes::PainelEspecificacoes(CachedDataset *tests, CachedDataset *
 
 void PainelEspecificacoes::reopenForCurrentVehicle()
 {
-    pollWarning->clear();
+    warn({});
     try {
         qualityControl::openTests(*dataset(), m_vehicles->text(QStringLiteral("CODIGO")));
     } catch (const std::exception &e) {
-        pollWarning->setText(QStringLiteral("Os ensaios não puderam ser lidos: %1.").arg(kit::queryFailureReason(e)));
+        warn(QStringLiteral("Os ensaios não puderam ser lidos: %1.").arg(kit::queryFailureReason(e)));
     }
 }
 
@@ -110,7 +112,7 @@ void PainelEspecificacoes::open()
                                            kit::queryFailureReason(e)));
         return;
     }
-    pollWarning->clear();
+    warn({});
     ListPanel::open();
     if (m_poll)
         m_poll->start();
@@ -141,6 +143,15 @@ void PainelEspecificacoes::addTests()
     }
 }
 
+void PainelEspecificacoes::warn(const QString &text)
+{
+    // A warning longer than a line wraps; the list steps down for its extra
+    // lines and takes the room back when the warning clears.
+    pollWarning->setText(text);
+    kit::fitText(pollWarning, WarningHeight, kSpec.gridGeometry.bottom() - 100);
+    DBGrid2->setGeometry(kSpec.gridGeometry.adjusted(0, pollWarning->height() - WarningHeight, 0, 0));
+}
+
 void PainelEspecificacoes::poll()
 {
     CachedDataset &tests = *dataset();
@@ -148,10 +159,10 @@ void PainelEspecificacoes::poll()
         return;
     try {
         tests.refresh();
-        pollWarning->clear();
+        warn({});
     } catch (const std::exception &e) {
         // Told once, where the list is; the next tick tries again.
-        pollWarning->setText(
+        warn(
             QStringLiteral("A lista de ensaios não está sendo atualizada: %1.").arg(kit::queryFailureReason(e)));
     }
 }

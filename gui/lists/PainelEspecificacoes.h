@@ -48,6 +48,10 @@ public:
 private:
     void showTestMenu(const QPoint &pos);
     void reopenForCurrentVehicle();
+    // Shows `text` above the list, or clears the line when it is empty.
+    void warn(const QString &text);
+
+    static constexpr int WarningHeight = 15;
 
     CachedDataset *m_vehicles;
     QTimer *m_poll;

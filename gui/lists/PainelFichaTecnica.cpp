@@ -26,6 +26,7 @@ PainelFichaTecnica::PainelFichaTecnica(CachedDataset *vehicles, PanelHost *host,
       m_host(host)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setTitleGeometry({0, 0, 685, 30});
 
     DBFichaTec = new DBMemo(body());
     DBFichaTec->setObjectName(QStringLiteral("DBFichaTec"));

@@ -36,6 +36,8 @@ const kit::ListPanelSpec kSpec{
 
 void setGrowing(QLabel *label, const QString &text)
 {
+    // On one line, as wide as the text: the two labels sit one under the other.
+    label->setWordWrap(false);
     label->setText(text);
     label->adjustSize();
 }
@@ -47,6 +49,7 @@ pnl_UltimaCompra::pnl_UltimaCompra(CachedDataset *purchases, QList<QPushButton *
     : ListPanel(kSpec, purchases, nullptr, parent), m_buttons(std::move(buttons)), m_caller(caller)
 {
     setFrameStyle(QFrame::NoFrame);
+    setTitleGeometry({2, 3, 522, 26});
     lblFornecUltimaCompra = findChild<QLabel *>(QStringLiteral("lblFornecUltimaCompra"));
     lblTelUltimaCompra = findChild<QLabel *>(QStringLiteral("lblTelUltimaCompra"));
     BitBtnOcultarUltCompra = button("BitBtnOcultarUltCompra");

@@ -65,6 +65,7 @@ PainelDCB::PainelDCB(CachedDataset *dcb, CachedDataset *vehicles, PainelComponen
       m_record(record)
 {
     kit::paint(this, QApplication::palette().color(QPalette::ToolTipBase));
+    titleBar()->setFont(kit::makeFont("Arial", 13, true));
     EditDescr = new QLineEdit(body());
     EditDescr->setObjectName(QStringLiteral("EditDescr"));
     EditDescr->setGeometry(12, 33, 340, 25);

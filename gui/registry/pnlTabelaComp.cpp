@@ -3,11 +3,53 @@
 #include "gui/controls/DBGrid.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
 
 namespace cadv {
 
 namespace {
+
+// The grid's row indicator: a narrow column that marks the current row with
+// a small black triangle and shows no row numbers.
+class RowIndicator : public QHeaderView {
+public:
+    explicit RowIndicator(QTableView *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+    }
+
+    QSize sizeHint() const override { return {Width, QHeaderView::sizeHint().height()}; }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOption frame;
+        frame.initFrom(this);
+        frame.rect = rect;
+        painter->save();
+        painter->fillRect(rect, palette().button());
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &frame, painter, this);
+        const QModelIndex current = m_grid->currentIndex();
+        if (current.isValid() && current.row() == logicalIndex) {
+            const int h = 8;
+            const QPoint tip(rect.center().x() + 2, rect.center().y());
+            const QPolygon marker({tip - QPoint(h / 2, h / 2), tip, tip - QPoint(h / 2, -h / 2)});
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(Qt::black);
+            painter->setBrush(Qt::black);
+            painter->drawPolygon(marker);
+        }
+        painter->restore();
+    }
+
+private:
+    static constexpr int Width = 12;
+    QTableView *m_grid;
+};
 
 const kit::ListPanelSpec kSpec{
     .name = "pnlTabelaComp",
@@ -50,7 +92,11 @@ pnlTabelaComp::pnlTabelaComp(CachedDataset *vehicles, PanelHost *host, QWidget *
     GradeComponentes->setConfirmDelete(true);
     GradeComponentes->setTabKeyNavigation(true);
     GradeComponentes->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    GradeComponentes->verticalHeader()->setVisible(true);
+    auto *indicator = new RowIndicator(GradeComponentes);
+    GradeComponentes->setVerticalHeader(indicator);
+    indicator->setVisible(true);
+    connect(GradeComponentes->selectionModel(), &QItemSelectionModel::currentRowChanged, indicator,
+            [indicator] { indicator->viewport()->update(); });
     connect(BitBtn13, &QPushButton::clicked, this, &ListPanel::close);
 }
 
