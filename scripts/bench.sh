@@ -18,6 +18,10 @@
 # instead holds the down arrow through the table view of 5,000 vehicles
 # ($BENCH_VEHICLES) on the offscreen platform, beside a bare QTableView.
 #
+#   bash scripts/bench.sh synonyms
+# instead measures closing the synonyms panel (the check of every synonym)
+# with 500 and 3,000 synonyms against as many single-row UPDATEs.
+#
 #   bash scripts/bench.sh purchases
 # instead measures the last-purchases list with 100,000 purchase lines and
 # 2,000 suppliers (added on the first run) against a baseline.
@@ -62,6 +66,14 @@ if [ "${1:-}" = purchases ]; then
   db="$DATA_DIR/purchases.fdb"
   [ -f "$db" ] || "$BUILD_DIR/cadveiculos-admin" create-db "127.0.0.1/$PORT:$db" --no-manual
   CADV_BENCH_PURCHASES="127.0.0.1/$PORT:$db" "$BUILD_DIR/bench/cadbench_purchases" --benchmark_min_time=0.5 "$@"
+  exit
+fi
+
+if [ "${1:-}" = synonyms ]; then
+  shift
+  db="$DATA_DIR/synonyms.fdb"
+  [ -f "$db" ] || "$BUILD_DIR/cadveiculos-admin" create-db "127.0.0.1/$PORT:$db" --no-manual --vehicles 20
+  CADV_BENCH_SYNONYMS="127.0.0.1/$PORT:$db" "$BUILD_DIR/bench/cadbench_synonyms" "$@"
   exit
 fi
 

@@ -3,6 +3,8 @@
 #include "core/data/DisplayFormat.h"
 #include "core/text/Win1252.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <limits>
 
@@ -34,6 +36,19 @@ void checkColumnText(const fb::Column &c, const QString &text, const QString &na
         win1252::encodeFitting(text, c.length, name);
     else
         win1252::encode(text, name);
+}
+
+QString columnLabel(const QString &column)
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("APELIDO"), QStringLiteral("Sinônimo")},
+        {QStringLiteral("SUBSTANCIA"), QStringLiteral("Substância")},
+        {QStringLiteral("COMPONENTE"), QStringLiteral("Descrição")},
+        {QStringLiteral("FICHATECNICA"), QStringLiteral("Ficha Técnica")},
+        {QStringLiteral("ASSUNTO"), QStringLiteral("Assunto")},
+        {QStringLiteral("TEXTO"), QStringLiteral("Texto da página")},
+    };
+    return labels.value(column.toUpper(), column);
 }
 
 qint64 storageLimit(const fb::Column &c)
@@ -96,7 +111,7 @@ Value convertToColumn(const fb::Column &c, const Value &v)
 {
     if (isNull(v))
         return v;
-    const QString &name = c.name;
+    const QString name = columnLabel(c.name);
     if (c.isText()) {
         const QString text = valueToString(v);
         checkColumnText(c, text, name);

@@ -24,8 +24,13 @@ Value valueFromTyped(const fb::Column &c, const QString &text, const QString &la
 
 // Any value handed to a dataset column, converted to the column's type; text
 // is read in plain notation ("1234.5", ISO or "31/12/2024" dates). Messages
-// name the column. Throws ConvertError or BadTextError.
+// name the column as the screens show it (columnLabel). Throws ConvertError
+// or BadTextError.
 Value convertToColumn(const fb::Column &c, const Value &v);
+
+// How the screens name a column whose text comes from the user's typing (a
+// grid cell, or a rule storing what was typed); any other column by its name.
+QString columnLabel(const QString &column);
 
 // The largest scaled integer a whole-number or exact column's storage holds.
 qint64 storageLimit(const fb::Column &c);

@@ -1,6 +1,8 @@
 #include "core/rules/VehicleSearch.h"
 
+#include "core/base/Error.h"
 #include "core/text/DescriptionNormalization.h"
+#include "core/text/Win1252.h"
 
 namespace cadv {
 
@@ -24,6 +26,15 @@ int VehicleSearch::reopen(CachedDataset &list, const QString &sql, const QString
 VehicleSearch::Outcome VehicleSearch::run(const QString &typed)
 {
     m_text = normalizeDescription(typed);
+    // No stored description can hold such a character: told as a search,
+    // before any statement would refuse it as something to store.
+    if (qsizetype bad = 0; !win1252::tryEncode(m_text, &bad)) {
+        const char32_t c = QStringView(m_text).mid(bad).toUcs4().value(0);
+        throw BadTextError(QStringLiteral("O texto pesquisado contém o caractere \"%1\" (U+%2), que não pode ser "
+                                          "pesquisado: use somente caracteres do padrão Windows-1252.")
+                               .arg(QString::fromUcs4(&c, 1),
+                                    QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper()));
+    }
     const int descriptions = reopen(m_dm.CompNome, DescriptionsSql, m_text, DescriptionWidth);
     if (descriptions == 1) {
         makeCurrent(m_dm.Componentes, m_dm.CompNome.text(QStringLiteral("CODIGO")));

@@ -104,7 +104,7 @@ void DBComboBox::showPopup()
 
 bool DBComboBox::event(QEvent *e)
 {
-    return m_bound->takeShortcutOverride(e) || QComboBox::event(e);
+    return (m_bound && m_bound->takeShortcutOverride(e)) || QComboBox::event(e);
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent *e)

@@ -58,8 +58,10 @@ private:
     void showText(const QString &text);
     void choseEntry();
 
-    BoundControl *m_bound;
-    DBFieldLink *m_link;
+    // Null until the constructor made it: the base classes and the helper's own
+    // construction already send events (a child added) to this control.
+    BoundControl *m_bound = nullptr;
+    DBFieldLink *m_link = nullptr;
     bool m_readOnly = false;
     bool m_showing = false;
 };

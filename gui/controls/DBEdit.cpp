@@ -40,7 +40,7 @@ void DBEdit::setKeyHandler(KeyHandler handler) { m_bound->setKeyHandler(std::mov
 
 bool DBEdit::event(QEvent *e)
 {
-    return m_bound->takeShortcutOverride(e) || QLineEdit::event(e);
+    return (m_bound && m_bound->takeShortcutOverride(e)) || QLineEdit::event(e);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *e)

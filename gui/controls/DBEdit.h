@@ -57,8 +57,10 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
-    BoundControl *m_bound;
-    DBFieldLink *m_link;
+    // Null until the constructor made it: the base classes and the helper's own
+    // construction already send events (a child added) to this control.
+    BoundControl *m_bound = nullptr;
+    DBFieldLink *m_link = nullptr;
 };
 
 } // namespace cadv

@@ -56,7 +56,7 @@ void DBMemo::setKeyHandler(KeyHandler handler) { m_bound->setKeyHandler(std::mov
 
 bool DBMemo::event(QEvent *e)
 {
-    return m_bound->takeShortcutOverride(e) || QPlainTextEdit::event(e);
+    return (m_bound && m_bound->takeShortcutOverride(e)) || QPlainTextEdit::event(e);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent *e)

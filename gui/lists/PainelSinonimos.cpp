@@ -5,6 +5,7 @@
 #include "gui/controls/DBGrid.h"
 #include "gui/kit/PanelKit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -47,6 +48,13 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
             },
             Qt::QueuedConnection);
     connect(BotFechSinon, &QPushButton::clicked, this, &PainelSinonimos::close);
+    // Saves and the closing walk show that the window is working.
+    dm.Sinonimos.onBusy = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
 }
 
 void PainelSinonimos::open()
@@ -70,8 +78,14 @@ void PainelSinonimos::close()
     CachedDataset &syn = m_dm.Sinonimos;
     // What is typed in an open cell counts, however the panel is closed.
     grid()->submitEditor();
-    if (syn.isOpen() && !syn.text(QStringLiteral("APELIDO")).isEmpty())
-        m_rules.closingWalk();
+    // Every row is checked, the row on screen empty or not: rows stored
+    // before these checks existed are mended here.
+    try {
+        if (syn.isOpen())
+            m_rules.closingWalk();
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    }
     syn.close();
     ListPanel::close();
 }

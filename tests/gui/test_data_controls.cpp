@@ -17,7 +17,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <optional>
 
 using namespace cadv;
@@ -135,6 +138,44 @@ private Q_SLOTS:
         Messages::install(nullptr);
         connection.reset();
         db.reset();
+    }
+
+    // The controls receive events while their own constructors still run (a
+    // child added). One that reads its helper before setting it reads what
+    // the memory held: here a control built on memory filled with garbage
+    // is sent a key override at that moment, which only an unset helper
+    // would try to take.
+    void eventsSentWhileBeingBuiltAreTheBaseClassesOwn()
+    {
+        const auto buildOnGarbage = [](auto *tag) {
+            using Control = std::remove_pointer_t<decltype(tag)>;
+            alignas(Control) unsigned char storage[sizeof(Control)];
+            std::memset(storage, 0xA5, sizeof storage);
+            struct Sender : QObject {
+                void *target = nullptr;
+                int sent = 0;
+                bool eventFilter(QObject *watched, QEvent *e) override
+                {
+                    // Once the control's own class is being built.
+                    if (static_cast<void *>(watched) == target && e->type() == QEvent::ChildAdded && sent == 0 &&
+                        watched->metaObject() == &Control::staticMetaObject) {
+                        ++sent;
+                        QKeyEvent escape(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+                        QCoreApplication::sendEvent(watched, &escape);
+                    }
+                    return false;
+                }
+            } sender;
+            sender.target = storage;
+            qApp->installEventFilter(&sender);
+            auto *control = new (storage) Control();
+            qApp->removeEventFilter(&sender);
+            QCOMPARE(sender.sent, 1);
+            control->~Control();
+        };
+        buildOnGarbage(static_cast<DBEdit *>(nullptr));
+        buildOnGarbage(static_cast<DBMemo *>(nullptr));
+        buildOnGarbage(static_cast<DBComboBox *>(nullptr));
     }
 
     void editShowsTheDisplayFormatUnlessFocused()

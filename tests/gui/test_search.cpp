@@ -190,6 +190,26 @@ private Q_SLOTS:
         }
     }
 
+    void aCharacterNoDescriptionHoldsIsToldAsASearch()
+    {
+        Window w;
+        QVERIFY(w.ready());
+        const QString before = w.current("CODIGO");
+        // Typed as a keyboard gives it, the last character outside Latin-1.
+        QTest::mouseClick(searchButton(w), Qt::LeftButton);
+        QTRY_VERIFY(text(w)->hasFocus());
+        QTest::keyClicks(text(w), QStringLiteral("creme "));
+        QTest::sendKeyEvent(QTest::Click, text(w), Qt::Key_unknown, QStringLiteral("\u2603"), Qt::NoModifier);
+        QTest::keyClick(text(w), Qt::Key_Return);
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("O texto pesquisado contém o caractere \"\u2603\" (U+2603), que "
+                                                            "não pode ser pesquisado: use somente caracteres do padrão "
+                                                            "Windows-1252.")});
+        QVERIFY(messages.reports.isEmpty());
+        QVERIFY(box(w)->isVisible());
+        QCOMPARE(text(w)->text(), QStringLiteral("Creme \u2603"));
+        QCOMPARE(w.current("CODIGO"), before);
+    }
+
     void leavingTheBoxGivesEscBackToClose()
     {
         Window w;

@@ -152,7 +152,7 @@ private Q_SLOTS:
             {QStringLiteral("Agua d'rosas"), QString(), {}, true},
             // The cell holds 40 characters: a longer name is told there and stays for correction.
             {QString(55, QLatin1Char('x')), QString(),
-             {QStringLiteral("O texto de SUBSTANCIA tem 55 caracteres, mas cabem no máximo 40: nada foi gravado.")},
+             {QStringLiteral("O texto de Substância tem 55 caracteres, mas cabem no máximo 40: nada foi gravado.")},
              false},
         };
         PainelIncompat *p = w.form->PainelIncompat_;

@@ -1,4 +1,5 @@
 #include "core/rules/SynonymRules.h"
+#include "core/rules/VehicleSearch.h"
 #include "gui/app/TFormCadCaps.h"
 #include "gui/controls/DBGrid.h"
 #include "gui/lists/PainelSinonimos.h"
@@ -20,6 +21,13 @@ void addSynonym(fb::Attachment &db, const QString &synonym, const QString &code)
 {
     db.executeCommitted(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, ?, 'VEI')"),
                         {synonym, code});
+}
+
+// As a row typed and left by moving was stored before every stored row got
+// the checks: as typed, without the vehicles' group.
+void addRawSynonym(fb::Attachment &db, const QString &synonym, const QString &code)
+{
+    db.executeCommitted(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values (?, ?)"), {synonym, code});
 }
 
 } // namespace
@@ -62,6 +70,18 @@ private Q_SLOTS:
         Messages::install(&messages);
     }
     void cleanup() { Messages::install(nullptr); }
+
+    // The search finds a synonym by its normalized beginning among the vehicles' synonyms.
+    bool searchFinds(Window &w, const QString &typed, const QString &code)
+    {
+        VehicleSearch search(w.dm);
+        return search.run(typed) == VehicleSearch::Outcome::OneHit && w.current("CODIGO") == code;
+    }
+    void clickRow(Window &w, int row)
+    {
+        const QRect cell = grid(w)->visualRect(grid(w)->model()->index(row, 0));
+        QTest::mouseClick(grid(w)->viewport(), Qt::LeftButton, {}, cell.center());
+    }
 
     void aVehicleWithoutSynonymsOpensOnOneEmptyRow()
     {
@@ -185,7 +205,7 @@ private Q_SLOTS:
         openFor(w, kPlain);
         QCOMPARE(w.dm.Sinonimos.recordCount(), 3);
         // Typed in reverse order and left by moving down, which adds a row:
-        // each is saved as typed until the closing checks it.
+        // each is checked and stored as it is left.
         const QStringList typed = {"zeta base", "EPSILON", "delta", "Beta", "alfa"};
         w.dm.Sinonimos.last();
         QTest::keyClick(grid(w), Qt::Key_Down);
@@ -201,6 +221,114 @@ private Q_SLOTS:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
         QCOMPARE(stored(w, kPlain), QStringLiteral("Alfa/000007/VEI|Beta/000007/VEI|Delta/000007/VEI|"
                                                    "Epsilon/000007/VEI|Verde base/000007/VEI|Zeta base/000007/VEI"));
+    }
+
+    void aSynonymLeftByMovingIsStoredAsByEnter_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("down on the last row") << "down";
+        QTest::newRow("a click on another row") << "click";
+    }
+    void aSynonymLeftByMovingIsStoredAsByEnter()
+    {
+        QFETCH(QString, leaving);
+        Window w([](fb::Attachment &db) { addSynonym(db, QStringLiteral("Verde base"), kPlain); });
+        QVERIFY(w.ready());
+        openFor(w, kPlain);
+        CachedDataset &syn = w.dm.Sinonimos;
+        const auto leave = [&] {
+            if (leaving == QLatin1String("down"))
+                press(Qt::Key_Down);
+            else
+                clickRow(w, 0);
+        };
+        // A synonym, then a component's description: each checked as it is left.
+        for (const QString &typed : {QStringLiteral("GEL ÁGUA leve"), QStringLiteral("gel de CARBOPOL")}) {
+            QTest::keyClick(grid(w), Qt::Key_Down);
+            QTRY_COMPARE(syn.state(), DatasetState::Insert);
+            type(w, typed);
+            leave();
+            QTRY_VERIFY(syn.state() != DatasetState::Insert || syn.text(QStringLiteral("APELIDO")).isEmpty());
+            QTRY_COMPARE(stored(w, kPlain), QStringLiteral("Gel agua leve/000007/VEI|Verde base/000007/VEI"));
+            syn.last();
+        }
+        QCOMPARE(messages.shown, QStringList{SynonymRules::componentMessage(QStringLiteral("Gel de carbopol"))});
+        QVERIFY2(messages.reports.isEmpty(), qPrintable(messages.reports.join(QLatin1Char('\n'))));
+        QVERIFY(searchFinds(w, QStringLiteral("gel agua"), kPlain));
+    }
+
+    void closingOnTheNewEmptyRowStillChecksEveryRow()
+    {
+        // Rows stored as typed by an earlier version: no group, not normalized.
+        Window w([](fb::Attachment &db) {
+            addRawSynonym(db, QStringLiteral("creme LEVE"), kPlain);
+            addRawSynonym(db, QStringLiteral("gel de carbopol"), kPlain);
+            addSynonym(db, QStringLiteral(" espaco"), kPlain);
+        });
+        QVERIFY(w.ready());
+        QVERIFY(!searchFinds(w, QStringLiteral("creme leve"), kPlain));
+        openFor(w, kPlain);
+        w.dm.Sinonimos.last();
+        QTest::keyClick(grid(w), Qt::Key_Down);
+        QTRY_COMPARE(w.dm.Sinonimos.state(), DatasetState::Insert);
+        QVERIFY(w.dm.Sinonimos.text(QStringLiteral("APELIDO")).isEmpty());
+        QTest::mouseClick(panel(w)->BotFechSinon, Qt::LeftButton);
+        QVERIFY(!panel(w)->isVisible());
+        QCOMPARE(messages.shown, QStringList{SynonymRules::componentMessage(QStringLiteral("Gel de carbopol"))});
+        QCOMPARE(stored(w, kPlain), QStringLiteral("Creme leve/000007/VEI"));
+        QVERIFY(searchFinds(w, QStringLiteral("creme leve"), kPlain));
+    }
+
+    void anEmptyNewRowLeftIsDroppedWithoutAnError()
+    {
+        Window w([](fb::Attachment &db) { addSynonym(db, QStringLiteral("Verde base"), kPlain); });
+        QVERIFY(w.ready());
+        openFor(w, kPlain);
+        CachedDataset &syn = w.dm.Sinonimos;
+        QTest::keyClick(grid(w), Qt::Key_Down);
+        QTRY_COMPARE(syn.state(), DatasetState::Insert);
+        QCOMPARE(syn.text(QStringLiteral("CODIGO")), kPlain); // only its code
+        QTest::keyClick(grid(w), Qt::Key_Up);
+        QTRY_COMPARE(syn.state(), DatasetState::Browse);
+        QVERIFY2(messages.reports.isEmpty(), qPrintable(messages.reports.join(QLatin1Char('\n'))));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
+        QCOMPARE(syn.recordCount(), 1);
+        QCOMPARE(syn.text(QStringLiteral("APELIDO")), QStringLiteral("Verde base"));
+        QCOMPARE(syn.pendingChanges(), 0);
+        QCOMPARE(stored(w, kPlain), QStringLiteral("Verde base/000007/VEI"));
+    }
+
+    void theClosingWalkReadsTheListOnceUnderTheBusyCursor()
+    {
+        constexpr int count = 40;
+        Window w([](fb::Attachment &db) {
+            for (int i = 0; i < count; ++i)
+                addRawSynonym(db, QStringLiteral("BASE %1").arg(i, 2, 10, QLatin1Char('0')), kPlain);
+        });
+        QVERIFY(w.ready());
+        openFor(w, kPlain);
+        CachedDataset &syn = w.dm.Sinonimos;
+        int reads = 0;
+        connect(&syn, &CachedDataset::reset, this, [&] { ++reads; });
+        QList<int> cursors;
+        const auto wired = syn.onBusy;
+        QVERIFY(wired);
+        syn.onBusy = [&](bool on) {
+            wired(on);
+            if (on)
+                cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+        };
+        QTest::mouseClick(panel(w)->BotFechSinon, Qt::LeftButton);
+        QVERIFY(!panel(w)->isVisible());
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
+        QCOMPARE(w.server(QStringLiteral("select count(*) from SINONIMO where CODIGO = ? and GRUPO = 'VEI' and "
+                                         "APELIDO starting with 'Base '"),
+                          {kPlain}),
+                 QString::number(count));
+        QCOMPARE(reads, 1); // the close; no re-read after each row
+        syn.onBusy = wired;
+        QCOMPARE(cursors, QList<int>{int(Qt::WaitCursor)});
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void synonymsNotStoredAtClosingAreNamed()

@@ -189,7 +189,7 @@ TEST_F(CachedDatasetTest, RequiredColumnsAndEmptyDataset)
     EXPECT_EQ(ds->state(), DatasetState::Insert);
 }
 
-TEST_F(CachedDatasetTest, BadTextIsRefusedNamingTheColumn)
+TEST_F(CachedDatasetTest, BadTextIsRefusedNamingTheFieldAsShown)
 {
     auto ds = synonyms(a);
     ds->edit();
@@ -197,7 +197,7 @@ TEST_F(CachedDatasetTest, BadTextIsRefusedNamingTheColumn)
         ds->setValue(QStringLiteral("APELIDO"), QString(41, QLatin1Char('x')));
         FAIL();
     } catch (const BadTextError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("APELIDO")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Sinônimo"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("40")));
     }
     EXPECT_THROW(ds->setValue(QStringLiteral("APELIDO"), QStringLiteral("Gel \u4E2D")), BadTextError);

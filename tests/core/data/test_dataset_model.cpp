@@ -153,7 +153,7 @@ TEST_F(DatasetModelTest, BadTextIsRefusedWithAMessageAndChangesNothing)
 
     // What the dataset itself refuses comes back the same way.
     EXPECT_FALSE(m->setData(m->index(0, Componente), QString(71, QLatin1Char('x'))));
-    EXPECT_TRUE(m->lastError().contains(QStringLiteral("COMPONENTE"))) << m->lastError().toStdString();
+    EXPECT_TRUE(m->lastError().contains(QStringLiteral("Descrição"))) << m->lastError().toStdString();
     EXPECT_EQ(shown(*m, 0, Componente), QStringLiteral("Creme base"));
 }
 

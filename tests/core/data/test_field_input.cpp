@@ -84,11 +84,40 @@ TEST(FieldInput, ValuesGivenToTheDatasetAreConvertedNamingTheColumn)
     } refused[] = {
         {&Custo, str("abc"), "'abc' não é um valor válido para CUSTOUNITR."},
         {&Validade, str("ontem"), "'ontem' não é uma data válida para VALIDADE."},
-        {&Descricao, str("Creme base 2"), "O texto de COMPONENTE tem 12 caracteres, mas cabem no máximo 10: nada foi gravado."},
+        {&Descricao, str("Creme base 2"), "O texto de Descrição tem 12 caracteres, mas cabem no máximo 10: nada foi gravado."},
     };
     for (const auto &r : refused) {
         try {
             convertToColumn(*r.column, r.given);
+            ADD_FAILURE() << "accepted: " << r.message;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), str(r.message));
+            EXPECT_TRUE(isInputError(e));
+        }
+    }
+}
+
+TEST(FieldInput, TextsTypedIntoListsAreRefusedNamingTheFieldAsShown)
+{
+    // Grid cells and the rules that store what was typed hand their text to
+    // the dataset, which refuses it by the column: the user sees the title.
+    const struct {
+        Column column;
+        QString given;
+        const char *message;
+    } refused[] = {
+        {Column::of(QStringLiteral("APELIDO"), ColumnKind::Text, 40), QString(41, QLatin1Char('a')),
+         "O texto de Sinônimo tem 41 caracteres, mas cabem no máximo 40: nada foi gravado."},
+        {Column::of(QStringLiteral("SUBSTANCIA"), ColumnKind::Text, 40), str("Gel \u2603"),
+         "O texto de Substância contém o caractere \"\u2603\" (U+2603), que não pode ser gravado: use somente "
+         "caracteres do padrão Windows-1252."},
+        {Column::of(QStringLiteral("TEXTO"), ColumnKind::TextBlob), str("\u2603"),
+         "O texto de Texto da página contém o caractere \"\u2603\" (U+2603), que não pode ser gravado: use somente "
+         "caracteres do padrão Windows-1252."},
+    };
+    for (const auto &r : refused) {
+        try {
+            convertToColumn(r.column, r.given);
             ADD_FAILURE() << "accepted: " << r.message;
         } catch (const Error &e) {
             EXPECT_EQ(e.message(), str(r.message));
