@@ -186,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(text->isEnabled());
         QVERIFY(w.mainButtonsDisabled());
         QVERIFY(w.panel()->DBNavigator1->isEnabled());
-        // It types and searches as ever; Esc leaves with the buttons free.
+        // It takes what is typed; Esc leaves it with the buttons free.
         text->clear();
         QTest::keyClicks(text, QStringLiteral("gel"));
         QCOMPARE(text->text(), QStringLiteral("gel"));
