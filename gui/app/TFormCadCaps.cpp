@@ -247,8 +247,20 @@ void TFormCadCaps::setRecordNavigatorEnabled(bool enabled)
     PainelComponentes_->DBNavigator1->setEnabled(enabled);
 }
 
+QList<QWidget *> TFormCadCaps::switchedControls() const
+{
+    QList<QWidget *> controls = recordFieldControls();
+    for (QPushButton *b : PainelComponentes_->mainButtons())
+        controls << b;
+    controls << PainelComponentes_->DBNavigator1;
+    return controls;
+}
+
 void TFormCadCaps::showMessage(const QString &text)
 {
+    // What leaving the description had to say comes first.
+    if (PainelDCB_)
+        PainelDCB_->tellPendingNotice();
     Messages::instance().show(Messages::Kind::Information, text);
 }
 

@@ -121,6 +121,7 @@ public:
 
     // PanelHost
     void setRecordNavigatorEnabled(bool enabled) override;
+    QList<QWidget *> switchedControls() const override;
 
 protected:
     bool event(QEvent *event) override;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+
+class QWidget;
+
 namespace cadv {
 
 // What a panel may switch on the window that holds it while it is open.
@@ -14,6 +18,9 @@ public:
     virtual void focusDescription() = 0;
     // Focuses the description and then makes it writable, as for a new vehicle.
     virtual void prepareDescriptionForInsert() = 0;
+    // Every control the four switches and the navigator's switch act on,
+    // for a step that must leave them as it found them.
+    virtual QList<QWidget *> switchedControls() const = 0;
 };
 
 } // namespace cadv

@@ -157,6 +157,14 @@ void PainelComponentes::redirect(QWidget *target)
     m_redirecting = false;
 }
 
+// A field that loses the focus because the record-field lock disabled it
+// (a save that ended the edit) was not left by the user: its leave rules
+// would start another edit of the row just stored.
+bool PainelComponentes::leftByUser(const QWidget *field) const
+{
+    return !m_redirecting && field->isEnabled();
+}
+
 void PainelComponentes::recompute()
 {
     try {
@@ -212,7 +220,7 @@ void PainelComponentes::installFieldRules()
     });
 
     connect(DBCBUnid, &DBComboBox::exited, this, [this] {
-        if (m_redirecting)
+        if (!leftByUser(DBCBUnid))
             return;
         const auto paired = pairedSaleUnit(DBCBUnid->currentText(), DBCBUnidVenda->currentText());
         const DatasetState state = m_vehicles->state();
@@ -221,7 +229,7 @@ void PainelComponentes::installFieldRules()
     });
 
     connect(DBEdit2, &DBEdit::exited, this, [this] {
-        if (m_redirecting)
+        if (!leftByUser(DBEdit2))
             return;
         if (!hasFinancialRight()) {
             redirect(DBCBUnid);
@@ -235,7 +243,7 @@ void PainelComponentes::installFieldRules()
         recompute();
     });
     connect(DBEdit5, &DBEdit::exited, this, [this] {
-        if (m_redirecting)
+        if (!leftByUser(DBEdit5))
             return;
         if (!hasFinancialRight()) {
             redirect(DBCBUnid);
@@ -244,11 +252,11 @@ void PainelComponentes::installFieldRules()
         recompute();
     });
     connect(DBEdit6, &DBEdit::exited, this, [this] {
-        if (!m_redirecting)
+        if (leftByUser(DBEdit6))
             recompute();
     });
     connect(DBEdit9, &DBEdit::exited, this, [this] {
-        if (m_redirecting)
+        if (!leftByUser(DBEdit9))
             return;
         recompute();
         const QString left = m_leftText.value(DBEdit9);
@@ -256,7 +264,7 @@ void PainelComponentes::installFieldRules()
             DBEdit9->setEditedText(correctionFactorOnLeave(left));
     });
     connect(DBDensidade, &DBEdit::exited, this, [this] {
-        if (m_redirecting)
+        if (!leftByUser(DBDensidade))
             return;
         const QString left = m_leftText.value(DBDensidade);
         if (densityOnLeave(left) != left)

@@ -66,6 +66,7 @@ private:
     bool isPriceField(QObject *o) const;
     void recompute();
     void redirect(QWidget *target);
+    bool leftByUser(const QWidget *field) const;
 
     CachedDataset *m_vehicles;
     QList<QWidget *> m_tabOrder;

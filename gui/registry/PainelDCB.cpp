@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 namespace cadv {
 
 const QString PainelDCB::EmptyDescriptionMessage = QStringLiteral("Favor digitar a Descrição do Produto.");
@@ -53,6 +56,31 @@ bool changing(const CachedDataset &d)
     return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
 }
 
+// Runs a step once the next mouse release has reached its control and done
+// what it does there (a button's click included), then goes.
+class AfterMouseRelease : public QObject {
+public:
+    AfterMouseRelease(std::function<void()> step, QObject *parent) : QObject(parent), m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // At the control, past the window's choice of it.
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() && m_step) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::exchange(m_step, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
 } // namespace
 
 PainelDCB::PainelDCB(CachedDataset *dcb, CachedDataset *vehicles, PainelComponentes *record, PanelHost *host,
@@ -79,6 +107,7 @@ PainelDCB::PainelDCB(CachedDataset *dcb, CachedDataset *vehicles, PainelComponen
     connect(BitBtn4, &QPushButton::clicked, this, &PainelDCB::useCode);
     if (m_record) {
         m_record->descriptionLabel->installEventFilter(this);
+        m_record->DBEdit1->installEventFilter(this);
         connect(m_record->DBEdit1, &DBEdit::exited, this, &PainelDCB::descriptionLeft);
     }
 }
@@ -89,6 +118,9 @@ bool PainelDCB::eventFilter(QObject *watched, QEvent *event)
         DBGrid1->setFocus(Qt::OtherFocusReason);
         return true;
     }
+    // Seen before the field's own leave rules, which run the description's.
+    if (m_record && watched == m_record->DBEdit1 && event->type() == QEvent::FocusOut)
+        m_leftByMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
     if (watched == DBGrid1 && event->type() == QEvent::FocusIn)
         BitBtn4->setEnabled(true);
     if (m_record && watched == m_record->descriptionLabel && event->type() == QEvent::MouseButtonDblClick) {
@@ -180,16 +212,17 @@ void PainelDCB::descriptionLeft()
         return;
     if (m_record->DBEdit50->text().trimmed().isEmpty())
         return;
-    DBEdit *description = m_record->DBEdit1;
-    if (description->text().trimmed().isEmpty()) {
-        Messages::instance().show(Messages::Kind::Warning, EmptyDescriptionMessage);
-        // Once the focus change under way is over, or it would leave again.
-        QTimer::singleShot(0, description, [this, description] {
-            description->setFocus(Qt::OtherFocusReason);
-            // Unless the change was dropped meanwhile (a post of the blank row).
-            if (changing(*m_vehicles))
-                description->setReadOnlyField(false);
-        });
+    if (m_record->DBEdit1->text().trimmed().isEmpty()) {
+        // A box that comes up while the button is held takes the release
+        // that ends the click, and the click (the navigator's post, say) is
+        // lost. Left by a click, the message waits until the click is over,
+        // or until another message comes first.
+        if (m_leftByMouse) {
+            m_emptyNoticePending = true;
+            new AfterMouseRelease([this] { tellPendingNotice(); }, this);
+        } else {
+            tellEmptyDescription();
+        }
         return;
     }
     if (!m_vehicles->text(QStringLiteral("DCB")).trimmed().isEmpty())
@@ -201,37 +234,60 @@ void PainelDCB::descriptionLeft()
     }
 }
 
+void PainelDCB::tellPendingNotice()
+{
+    if (std::exchange(m_emptyNoticePending, false))
+        tellEmptyDescription();
+}
+
+void PainelDCB::tellEmptyDescription()
+{
+    Messages::instance().show(Messages::Kind::Warning, EmptyDescriptionMessage);
+    DBEdit *description = m_record->DBEdit1;
+    // Once the focus change or the click under way is over, or it would
+    // leave again.
+    QTimer::singleShot(0, description, [this, description] {
+        description->setFocus(Qt::OtherFocusReason);
+        // Unless the change was dropped meanwhile (a post of the blank row).
+        if (changing(*m_vehicles))
+            description->setReadOnlyField(false);
+    });
+}
+
 void PainelDCB::fillCodeFromDescription()
 {
     const QString code = exactDcbCode(*dataset()->connection(), m_vehicles->text(QStringLiteral("COMPONENTE")));
     if (code.isEmpty())
         return;
-    // An insert or edit of the user's own takes the code with it when the
-    // user stores it: it is not posted from here.
-    if (changing(*m_vehicles)) {
-        m_vehicles->setValue(QStringLiteral("DCB"), code);
-        return;
-    }
-    // The edit and post of the vehicle's rules switch the record panel's
-    // buttons and focus; the screen goes back to where the user had gone,
-    // with what an open panel had locked.
+    // The vehicle is stored at once, an insert or edit of the user's own
+    // included. Its edit and post switch the record panel's controls and
+    // move the focus: a vehicle that was only being shown leaves the screen
+    // as the user had it, an open panel (the search box, the table) with
+    // what it had switched, and the focus where the user sent it.
+    const bool wasChanging = changing(*m_vehicles);
     const QPointer<QWidget> wentTo = QApplication::focusWidget();
-    QList<std::pair<QPointer<QPushButton>, bool>> buttons;
-    for (QPushButton *b : m_record->mainButtons())
-        buttons.append({b, b->isEnabled()});
-    const bool navigator = m_record->DBNavigator1->isEnabled();
-    m_vehicles->edit();
+    QList<std::pair<QPointer<QWidget>, bool>> controls;
+    for (QWidget *w : host()->switchedControls())
+        controls.append({w, w->isEnabled()});
+    if (!wasChanging)
+        m_vehicles->edit();
     m_vehicles->setValue(QStringLiteral("DCB"), code);
     m_vehicles->post();
     if (changing(*m_vehicles))
         return; // refused: told, and left on screen to correct or cancel
-    for (const auto &[b, enabled] : buttons) {
-        if (b)
-            b->setEnabled(enabled);
+    if (!wasChanging) {
+        for (const auto &[w, enabled] : controls) {
+            if (w)
+                w->setEnabled(enabled);
+        }
     }
-    m_record->DBNavigator1->setEnabled(navigator);
-    if (wentTo && wentTo != QApplication::focusWidget() && wentTo->isVisible() && wentTo->isEnabled())
-        wentTo->setFocus(Qt::OtherFocusReason);
+    if (wentTo && wentTo->isVisible() && wentTo->isEnabled()) {
+        if (wentTo != QApplication::focusWidget())
+            wentTo->setFocus(Qt::OtherFocusReason);
+    } else if (wasChanging) {
+        // The field the user went on to is locked with the stored record.
+        host()->focusDescription();
+    }
 }
 
 } // namespace cadv

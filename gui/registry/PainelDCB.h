@@ -36,16 +36,23 @@ public:
 
     // Run when the description field is left, after its text reached the row.
     void descriptionLeft();
+    // The empty-description message held back while the click that left the
+    // description ends; shown now if it still waits. Any other message of
+    // the vehicle comes after it.
+    void tellPendingNotice();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void positionByName(const QString &text);
+    void tellEmptyDescription();
     void fillCodeFromDescription();
 
     CachedDataset *m_vehicles;
     PainelComponentes *m_record;
+    bool m_leftByMouse = false; // the description was last left by a click
+    bool m_emptyNoticePending = false;
 };
 
 } // namespace cadv

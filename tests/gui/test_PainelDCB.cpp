@@ -1,5 +1,6 @@
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBGrid.h"
+#include "gui/lists/Panel9.h"
 #include "gui/registry/PainelDCB.h"
 #include "gui/registry/pnlTabelaComp.h"
 #include "tests/support/WindowFixture.h"
@@ -25,6 +26,15 @@ void prepareCremeBase(fb::Attachment &att)
     att.executeCommitted(QStringLiteral("update COMPONEN set DCB = null where CODIGO = '000007'"));
     att.executeCommitted(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('00123', 'Creme base')"));
     att.executeCommitted(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('00999', 'CREME BASE')"));
+}
+
+// A DCB code the server refuses to store in a vehicle.
+void prepareRefusedCode(fb::Attachment &att)
+{
+    prepareCremeBase(att);
+    att.executeCommitted(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('99999', 'Aaa recusada')"));
+    att.executeCommitted(
+        QStringLiteral("alter table COMPONEN add constraint CK_SEM_99999 check (DCB is null or DCB <> '99999')"));
 }
 
 } // namespace
@@ -108,25 +118,81 @@ private Q_SLOTS:
         QVERIFY(!w.panel()->DBNavigator1->isEnabled());
     }
 
-    void anEditOfTheUsersOwnIsNotPostedByTheAutoFill()
+    void anInsertOrEditIsStoredAtOnceWithTheCode_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // the DCB code on the server; none: refused
+        QTest::newRow("edit") << false << "Acido glicolico" << "02154";
+        QTest::newRow("new vehicle") << true << "Acido glicolico" << "02154";
+        QTest::newRow("edit refused") << false << "Aaa recusada" << "";
+        QTest::newRow("new vehicle refused") << true << "Aaa recusada" << "";
+    }
+    void anInsertOrEditIsStoredAtOnceWithTheCode()
+    {
+        QFETCH(bool, insert);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Window w(prepareRefusedCode);
+        QVERIFY(ready(w));
+        w.dm.Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000007"));
+        QTest::mouseClick(w.nav(insert ? "nbInsert" : "nbEdit"), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.panel()->DBEdit1));
+        const QString code = w.current("CODIGO");
+        // The user types a DCB name as the description and goes on.
+        w.panel()->DBEdit1->setReadOnlyField(false);
+        w.panel()->DBEdit1->selectAll();
+        QTest::keyClicks(w.panel()->DBEdit1, typed);
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Return);
+        if (stored.isEmpty()) {
+            // Told, naming the vehicle, and kept on screen to correct or cancel.
+            QVERIFY2(messages.shown.size() == 1, qPrintable(messages.shown.join(QLatin1Char('|'))));
+            QVERIFY2(messages.shown[0].contains(typed) && messages.shown[0].contains(code),
+                     qPrintable(messages.shown[0]));
+            QCOMPARE(w.dm.Componentes.state(), insert ? DatasetState::Insert : DatasetState::Edit);
+            QCOMPARE(w.panel()->DBEdit1->text(), typed);
+            QVERIFY(w.mainButtonsDisabled());
+            QCOMPARE(w.server(QStringLiteral("select count(*) from COMPONEN where CODIGO = ? and DCB = '99999'"), {code}),
+                     QStringLiteral("0"));
+            QTest::mouseClick(w.nav("nbCancel"), Qt::LeftButton);
+            QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+            QVERIFY(w.mainButtonsEnabled());
+            return;
+        }
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('|'))));
+        QVERIFY(messages.reports.isEmpty());
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+        QCOMPARE(w.server(QStringLiteral("select COMPONENTE || '/' || DCB from COMPONEN where CODIGO = ?"), {code}),
+                 typed + QLatin1Char('/') + stored);
+        QCOMPARE(w.current("CODIGO"), code);
+        QVERIFY(w.mainButtonsEnabled());
+        QVERIFY(!w.panel()->DBEdit2->isEnabled()); // record-field lock
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isEnabled() && focus->isVisible());
+    }
+
+    void altQRightAfterTheAutoFillOpensTheSearchReadyToType()
     {
         Window w(prepareCremeBase);
         QVERIFY(ready(w));
-        // The user edits a vehicle and types a DCB name as its description.
-        w.dm.Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000007"));
-        QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
-        QCOMPARE(w.dm.Componentes.state(), DatasetState::Edit);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.panel()->DBEdit1));
-        w.panel()->DBEdit1->setReadOnlyField(false);
-        w.panel()->DBEdit1->selectAll();
-        QTest::keyClicks(w.panel()->DBEdit1, QStringLiteral("Acido glicolico"));
-        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Return);
-        // The code comes with the edit, which stays the user's to store.
-        QCOMPARE(w.dm.Componentes.state(), DatasetState::Edit);
-        QCOMPARE(w.dm.Componentes.text(QStringLiteral("DCB")), QStringLiteral("02154"));
-        QCOMPARE(dcbOf(w, "000007"), QString());
-        QTest::mouseClick(w.nav("nbPost"), Qt::LeftButton);
-        QCOMPARE(dcbOf(w, "000007"), QStringLiteral("02154"));
+        w.dm.Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000001"));
+        w.panel()->DBEdit1->setFocus();
+        QTRY_VERIFY(w.panel()->DBEdit1->hasFocus());
+        QTest::keyClick(w.panel()->DBEdit1, Qt::Key_Q, Qt::AltModifier);
+        QLineEdit *text = w.form->Panel9_->NomeComponente;
+        QTRY_VERIFY(w.form->Panel9_->isVisible());
+        QCOMPARE(dcbOf(w, "000001"), QStringLiteral("00123"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(text));
+        QVERIFY(text->isEnabled());
+        QVERIFY(w.mainButtonsDisabled());
+        QVERIFY(w.panel()->DBNavigator1->isEnabled());
+        // It takes what is typed; Esc leaves it with the buttons free.
+        text->clear();
+        QTest::keyClicks(text, QStringLiteral("gel"));
+        QCOMPARE(text->text(), QStringLiteral("gel"));
+        QTest::keyClick(text, Qt::Key_Escape);
+        QVERIFY(!w.form->Panel9_->isVisible());
+        QVERIFY(w.mainButtonsEnabled());
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -223,12 +289,7 @@ private Q_SLOTS:
 
     void aRefusedSaveIsToldAndTheNextVehicleSaves()
     {
-        Window w([](fb::Attachment &att) {
-            prepareCremeBase(att);
-            att.executeCommitted(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('99999', 'Aaa recusada')"));
-            att.executeCommitted(QStringLiteral(
-                "alter table COMPONEN add constraint CK_SEM_99999 check (DCB is null or DCB <> '99999')"));
-        });
+        Window w(prepareRefusedCode);
         QVERIFY(ready(w));
         w.dm.Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000004"));
         PainelDCB *p = openDcb(w);

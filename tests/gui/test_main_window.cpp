@@ -29,7 +29,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
+
+#include <functional>
+#include <utility>
 
 using namespace cadv;
 using test::scalar;
@@ -44,6 +48,42 @@ QStringList itemsOf(QComboBox *c)
     for (int i = 0; i < c->count(); ++i)
         list << c->itemText(i);
     return list;
+}
+
+// Boxes as the user meets them: modal, and answered only after the hand that
+// brought one up with a press has let go of the button. That release meets
+// the box, which keeps it from the window.
+class ModalMessages : public test::RecordingMessages {
+public:
+    void show(Kind kind, const QString &text) override
+    {
+        RecordingMessages::show(kind, text);
+        QDialog box(QApplication::activeWindow());
+        box.setModal(true);
+        QTimer::singleShot(0, &box, [this, &box] {
+            if (const auto letGo = std::exchange(whileShown, {}))
+                letGo();
+            box.accept();
+        });
+        box.exec();
+    }
+    std::function<void()> whileShown;
+};
+
+// A click of the hand, through the window system: press, then release.
+void userClick(ModalMessages &messages, QWidget *target)
+{
+    QWindow *window = target->window()->windowHandle();
+    const QPoint at = window->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+    bool released = false;
+    messages.whileShown = [&] {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        released = true;
+    };
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    messages.whileShown = {};
+    if (!released)
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -138,6 +178,28 @@ private Q_SLOTS:
                                               QStringLiteral("Descrição e/ou Código em branco. Cadastro será Cancelado.")}));
         QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
         QCOMPARE(w.server(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000154'")), QStringLiteral("0"));
+    }
+
+    void aBlankNewVehiclePostedWithTheMouseIsDropped()
+    {
+        ModalMessages modal;
+        modal.begin(suite);
+        Window w;
+        QVERIFY(w.ready());
+        const QString before = w.current("CODIGO");
+        userClick(modal, w.nav("nbInsert"));
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Insert);
+        QTRY_VERIFY(w.panel()->DBEdit1->hasFocus());
+        // The description's message as the focus leaves it, then the post's.
+        userClick(modal, w.nav("nbPost"));
+        QCOMPARE(modal.shown, (QStringList{QStringLiteral("Favor digitar a Descrição do Produto."),
+                                           QStringLiteral("Descrição e/ou Código em branco. Cadastro será Cancelado.")}));
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+        QCOMPARE(w.current("CODIGO"), before);
+        QVERIFY(w.mainButtonsEnabled());
+        QTest::qWait(20);
+        QCOMPARE(modal.shown.size(), 2);
+        QCOMPARE(w.server(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000153'")), QStringLiteral("0"));
     }
 
     void closingDuringAnEditStoresIt()
