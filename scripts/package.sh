@@ -25,7 +25,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build.sh" -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+# Only what the package holds is built; installing does not wait for the
+# benchmarks and the stand-in.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
+fi
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${launcher[@]}" >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target cadveiculos cadveiculos-admin cad_packaging_files
 rm -f "$BUILD_DIR"/cadveiculos*.deb "$BUILD_DIR"/cadveiculos*.ddeb
 (cd "$BUILD_DIR" && cpack -G DEB)
 

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #if defined(CADV_HAVE_LIBDW)
+#include <dwarf.h>
 #include <elfutils/libdwfl.h>
 #endif
 #endif
@@ -33,7 +34,7 @@ QString frameLine(int index, const QString &text)
     return QStringLiteral("#%1 %2").arg(index).arg(text);
 }
 
-QString moduleAndOffset(const QString &module, quintptr offset)
+[[maybe_unused]] QString moduleAndOffset(const QString &module, quintptr offset)
 {
     return QStringLiteral("%1+0x%2").arg(module).arg(offset, 0, 16);
 }
@@ -102,6 +103,61 @@ QString demangled(const char *name)
 
 #if defined(CADV_HAVE_LIBDW)
 
+namespace {
+
+struct InlinedCall {
+    QString function;  // the inlined function
+    QString callPlace; // "file:line" of its call, in the function around it
+};
+
+QString dieName(Dwarf_Die *die)
+{
+    Dwarf_Attribute attribute;
+    for (const int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name}) {
+        if (const char *text = dwarf_formstring(dwarf_attr_integrate(die, name, &attribute)))
+            return demangled(text);
+    }
+    if (const char *text = dwarf_formstring(dwarf_attr_integrate(die, DW_AT_name, &attribute)))
+        return QString::fromLocal8Bit(text);
+    return QStringLiteral("?");
+}
+
+// The functions inlined at `address`, innermost first.
+std::vector<InlinedCall> inlinedCalls(Dwfl_Module *module, Dwarf_Addr address)
+{
+    std::vector<InlinedCall> calls;
+    Dwarf_Addr bias = 0;
+    Dwarf_Die *unit = dwfl_module_addrdie(module, address, &bias);
+    if (!unit)
+        return calls;
+    Dwarf_Files *files = nullptr;
+    size_t fileCount = 0;
+    dwarf_getsrcfiles(unit, &files, &fileCount);
+    Dwarf_Die *scopes = nullptr;
+    const int count = dwarf_getscopes(unit, address - bias, &scopes);
+    for (int i = 0; i < count; ++i) {
+        const int tag = dwarf_tag(&scopes[i]);
+        if (tag == DW_TAG_subprogram)
+            break;
+        if (tag != DW_TAG_inlined_subroutine)
+            continue;
+        InlinedCall call{dieName(&scopes[i]), QString()};
+        Dwarf_Attribute attribute;
+        Dwarf_Word file = 0;
+        Dwarf_Word line = 0;
+        if (files && dwarf_formudata(dwarf_attr(&scopes[i], DW_AT_call_file, &attribute), &file) == 0
+            && dwarf_formudata(dwarf_attr(&scopes[i], DW_AT_call_line, &attribute), &line) == 0) {
+            if (const char *name = dwarf_filesrc(files, file, nullptr, nullptr))
+                call.callPlace = QStringLiteral("%1:%2").arg(QString::fromLocal8Bit(name)).arg(line);
+        }
+        calls.push_back(call);
+    }
+    std::free(scopes);
+    return calls;
+}
+
+} // namespace
+
 QStringList CallStack::describe() const
 {
     static const Dwfl_Callbacks callbacks = {
@@ -127,17 +183,25 @@ QStringList CallStack::describe() const
         }
         Dwarf_Addr start = 0;
         const char *moduleName = dwfl_module_info(module, nullptr, &start, nullptr, nullptr, nullptr, nullptr, nullptr);
-        QString text;
-        if (const char *function = dwfl_module_addrname(module, address))
-            text = demangled(function);
+        QString function;
+        if (const char *symbol = dwfl_module_addrname(module, address))
+            function = demangled(symbol);
         else
-            text = moduleAndOffset(QString::fromLocal8Bit(moduleName ? moduleName : "?"), quintptr(address - start));
+            function = moduleAndOffset(QString::fromLocal8Bit(moduleName ? moduleName : "?"), quintptr(address - start));
+        QString place;
         if (Dwfl_Line *line = dwfl_module_getsrc(module, address)) {
             int lineNumber = 0;
             if (const char *file = dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr))
-                text += QStringLiteral(" em %1:%2").arg(QString::fromLocal8Bit(file)).arg(lineNumber);
+                place = QStringLiteral("%1:%2").arg(QString::fromLocal8Bit(file)).arg(lineNumber);
         }
-        lines << frameLine(index++, text);
+        // A function inlined at the address is a frame of its own to a
+        // reader: its line is inside it, and the line of its call is in the
+        // function that holds it.
+        for (const InlinedCall &call : inlinedCalls(module, address)) {
+            lines << frameLine(index, place.isEmpty() ? call.function : call.function + QStringLiteral(" em ") + place);
+            place = call.callPlace;
+        }
+        lines << frameLine(index++, place.isEmpty() ? function : function + QStringLiteral(" em ") + place);
     }
     if (dwfl)
         dwfl_end(dwfl);
