@@ -50,7 +50,7 @@ install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DES
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cadveiculos)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Equipe do Cadastro de Veículos <cadveiculos@localhost>")
+set(CPACK_PACKAGE_CONTACT "Equipe do Cadastro de Veículos <cadveiculos@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vehicle registry of the compounding-pharmacy suite")
 set(CPACK_PACKAGE_DESCRIPTION
   "The vehicles (creams, gels, lotions, syrups) with their prices, units,\nsynonyms, incompatibilities, associated items, technical sheet, QC tests\nand last purchases, kept in the suite's central Firebird database.\nIncludes cadveiculos-admin, which creates databases and users.")
@@ -64,8 +64,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libfbclient2, qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, fonts-quicksand")
 # Names and lines for the error reports come from the split debug
-# information, in the cadveiculos-dbgsym package.
+# information, in the cadveiculos-dbgsym package (CPack splits it off and
+# strips the programs; CPACK_STRIP_FILES would leave nothing to split).
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build.*/;/\\\\.git/")
 include(CPack)
