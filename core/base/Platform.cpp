@@ -230,8 +230,8 @@ QStringList CallStack::describe() const
 QString operatingSystemUserName()
 {
 #if defined(Q_OS_WIN)
-    wchar_t buffer[256];
-    DWORD size = 256;
+    wchar_t buffer[50];
+    DWORD size = 50;
     if (!GetUserNameW(buffer, &size))
         return QString();
     return QString::fromWCharArray(buffer);
