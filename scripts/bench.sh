@@ -22,6 +22,13 @@
 # instead measures closing the synonyms panel (the check of every synonym)
 # with 500 and 3,000 synonyms against as many single-row UPDATEs.
 #
+#   bash scripts/bench.sh startup
+# instead measures the program's start-up, process start to the record field
+# ready for typing past the login (skipped by SaltaCad.db), and its resident
+# memory, with 1,000, 10,000 and 50,000 vehicles (BENCH_SIZES), beside an
+# empty Qt window that fetches the same select once. Each size in turn is
+# the database behind the server's central alias.
+#
 #   bash scripts/bench.sh purchases
 # instead measures the last-purchases list with 100,000 purchase lines and
 # 2,000 suppliers (added on the first run) against a baseline.
@@ -58,6 +65,22 @@ if [ "${1:-}" = heldkey ]; then
   db="$DATA_DIR/vehicles-$n.fdb"
   [ -f "$db" ] || "$BUILD_DIR/cadveiculos-admin" create-db "127.0.0.1/$PORT:$db" --no-manual --vehicles "$n" --components $((n / 5))
   "$BUILD_DIR/bench/cadbench_heldkey" "127.0.0.1/$PORT:$db" "$@"
+  exit
+fi
+
+if [ "${1:-}" = startup ]; then
+  shift
+  suite="$DATA_DIR/startup-suite"
+  mkdir -p "$suite"
+  printf 'IP DO SERVIDOR CENTRAL.........................: 127.0.0.1/%s\r\n' "$PORT" >"$DATA_DIR/startup-MIROVANT.INI"
+  for n in $SIZES; do
+    db="$DATA_DIR/vehicles-$n.fdb"
+    [ -f "$db" ] || "$BUILD_DIR/cadveiculos-admin" create-db "127.0.0.1/$PORT:$db" --no-manual --vehicles "$n" --components $((n / 5))
+    # A new file, not one written over: the server may still hold the last one.
+    rm -f "$SERVER_DIR/mirovant.fdb"
+    cp "$db" "$SERVER_DIR/mirovant.fdb"
+    MIROVANT_DIR="$suite" "$BUILD_DIR/bench/cadbench_startup" --ini "$DATA_DIR/startup-MIROVANT.INI" --vehicles "$n" "$@"
+  done
   exit
 fi
 

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev libdw-dev
   xvfb xauth fonts-liberation fonts-quicksand qt6-translations-l10n ccache
 )
 

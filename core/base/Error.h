@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/CallStack.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -7,17 +9,21 @@
 namespace cadv {
 
 // Base of every error the core raises. The message is user-facing Portuguese
-// text; typeName() is what the error reports show after "Classe: ".
+// text; typeName() is what the error reports show after "Classe: ". The call
+// stack is taken where the error is made, so a report shows where it was
+// raised rather than where it was caught.
 class Error : public std::exception {
 public:
     explicit Error(QString message);
     const QString &message() const { return m_message; }
     virtual QString typeName() const { return QStringLiteral("Error"); }
     const char *what() const noexcept override { return m_what.constData(); }
+    const platform::CallStack &stack() const { return m_stack; }
 
 private:
     QString m_message;
     QByteArray m_what;
+    platform::CallStack m_stack;
 };
 
 // Text that cannot be stored: a character outside Windows-1252, or longer

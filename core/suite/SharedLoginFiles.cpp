@@ -1,5 +1,6 @@
 #include "core/suite/SharedLoginFiles.h"
 
+#include "core/base/Platform.h"
 #include "core/suite/SuitePaths.h"
 #include "core/text/Win1252.h"
 
@@ -9,13 +10,6 @@
 #include <QSaveFile>
 
 #include <vector>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace cadv {
 
@@ -304,17 +298,7 @@ bool SharedLoginFiles::stampActivity(const QDateTime &now, QString *problem) con
 
 QString operatingSystemUserName()
 {
-#ifdef Q_OS_WIN
-    wchar_t buffer[50];
-    DWORD size = 50;
-    if (!GetUserNameW(buffer, &size))
-        return QString();
-    return QString::fromWCharArray(buffer);
-#else
-    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
-#endif
+    return platform::operatingSystemUserName();
 }
 
 bool skipLoginMarkerPresent(const QString &directory)

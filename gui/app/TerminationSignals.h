@@ -3,15 +3,15 @@
 #include <QObject>
 #include <QPointer>
 
-class QSocketNotifier;
 class QWidget;
 
 namespace cadv {
 
-// SIGTERM and SIGINT (the end of a session, Ctrl+C in a terminal) close
-// `window` as its close box does, with the same questions. The handler only
-// writes to a pipe; the closing runs in the event loop. One at a time; the
-// previous handlers come back when it is destroyed.
+// A request to end the program from outside (SIGTERM or SIGINT: the end of a
+// session, Ctrl+C in a terminal; on Windows the console being closed) closes
+// `window` as its close box does, with the same questions. The closing runs
+// in the event loop. One at a time; the previous handlers come back when it
+// is destroyed.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +22,6 @@ private:
     void received();
 
     QPointer<QWidget> m_window;
-    QSocketNotifier *m_notifier = nullptr;
 };
 
 } // namespace cadv

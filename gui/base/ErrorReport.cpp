@@ -3,6 +3,7 @@
 #include "gui/base/Messages.h"
 #include "core/suite/SuitePaths.h"
 #include "core/base/Error.h"
+#include "core/base/Platform.h"
 #include "core/data/FieldInput.h"
 
 #include <QDateTime>
@@ -10,24 +11,33 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QTextStream>
-#include <execinfo.h>
 #include <typeinfo>
 
 namespace cadv {
 
 namespace {
 
-QString stackTrace()
+void writeReport(const QString &typeName, const QString &message, const QString &stackTitle,
+                 const platform::CallStack &stack)
 {
-    void *frames[64];
-    const int count = backtrace(frames, 64);
-    char **symbols = backtrace_symbols(frames, count);
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QString::fromLocal8Bit(symbols ? symbols[i] : "?");
-    free(symbols);
-    return lines.join(QLatin1Char('\n'));
+    const QString details = QStringLiteral("Data: %1\nSistema: %2\n%3:\n%4")
+                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                     QSysInfo::prettyProductName(), stackTitle,
+                                     stack.describe().join(QLatin1Char('\n')));
+    // The report file must never be the cause of a second failure.
+    QDir().mkpath(paths::suiteFolder());
+    QFile file(errorReportFile());
+    if (file.open(QIODevice::Append | QIODevice::Text)) {
+        QTextStream out(&file);
+        out.setEncoding(QStringConverter::Utf8);
+        out << "==== " << typeName << ": " << message << '\n' << details << "\n\n";
+    }
+    Messages::instance().errorReport(typeName, message, details);
 }
+
+// Where an error of a library (not one of ours) was raised is not known;
+// the stack where it reached the report is the next best.
+const QString kReportedAt = QStringLiteral("Pilha de chamadas (onde o erro foi relatado)");
 
 } // namespace
 
@@ -46,24 +56,16 @@ QString errorReportFile()
 
 void reportError(const QString &typeName, const QString &message)
 {
-    const QString details = QStringLiteral("Data: %1\nSistema: %2\nPilha de chamadas:\n%3")
-                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                                     QSysInfo::prettyProductName(), stackTrace());
-    // The report file must never be the cause of a second failure.
-    QDir().mkpath(paths::suiteFolder());
-    QFile file(errorReportFile());
-    if (file.open(QIODevice::Append | QIODevice::Text)) {
-        QTextStream out(&file);
-        out.setEncoding(QStringConverter::Utf8);
-        out << "==== " << typeName << ": " << message << '\n' << details << "\n\n";
-    }
-    Messages::instance().errorReport(typeName, message, details);
+    writeReport(typeName, message, kReportedAt, platform::CallStack::capture());
 }
 
 void reportError(const std::exception &error)
 {
     if (auto e = dynamic_cast<const Error *>(&error)) {
-        reportError(e->typeName(), e->message());
+        if (e->stack().isEmpty())
+            reportError(e->typeName(), e->message());
+        else
+            writeReport(e->typeName(), e->message(), QStringLiteral("Pilha de chamadas (onde o erro ocorreu)"), e->stack());
         return;
     }
     reportError(QString::fromLatin1(typeid(error).name()), QString::fromLocal8Bit(error.what()));
