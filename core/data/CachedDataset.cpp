@@ -603,9 +603,8 @@ void CachedDataset::cancel()
     const bool inserting = m_state == DatasetState::Insert;
     if (beforeCancel)
         beforeCancel(*this);
-    if (inserting)
-        leavingRow();
     if (inserting) {
+        leavingRow();
         m_rows.erase(m_rows.begin() + m_current);
         if (m_current >= recordCount())
             m_current = recordCount() - 1;

@@ -83,7 +83,8 @@ private Q_SLOTS:
         test::OwnServer server;
         QVERIFY(server.start());
         Window w(server.address());
-        const QString second = valueToString(w.dm.Componentes.valueAt(1, w.dm.Componentes.fieldIndex(QStringLiteral("CODIGO"))));
+        const QString second =
+            valueToString(w.dm.Componentes.valueAt(1, w.dm.Componentes.fieldIndex(QStringLiteral("CODIGO"))));
         struct List {
             QPushButton *button;
             ListPanel *panel;
