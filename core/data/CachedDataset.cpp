@@ -270,10 +270,7 @@ bool CachedDataset::endPendingChange()
     if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
         return true;
     writeControls();
-    bool changed = false;
-    for (size_t i = 0; i < m_editBuffer.size() && !changed; ++i)
-        changed = !sameValue(m_editBuffer[i], m_editStart[i]);
-    if (changed)
+    if (rowIsChanged())
         post();
     else
         cancel();
@@ -282,10 +279,46 @@ bool CachedDataset::endPendingChange()
     return m_state != DatasetState::Insert && m_state != DatasetState::Edit;
 }
 
-void CachedDataset::scrollTo(int index, bool bof, bool eof)
+void CachedDataset::detailsLeaving()
 {
+    // A copy: a listener may reopen a detail, which is no new link.
+    const auto details = m_details;
+    std::exception_ptr failure;
+    for (const QPointer<CachedDataset> &d : details) {
+        if (!d || !d->isOpen())
+            continue;
+        try {
+            d->beforeFollow(*d);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CachedDataset::leavingRow()
+{
+    detailsLeaving();
     if (beforeScroll)
         beforeScroll(*this);
+}
+
+bool CachedDataset::rowIsChanged() const
+{
+    if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
+        return false;
+    for (size_t i = 0; i < m_editBuffer.size(); ++i) {
+        if (!sameValue(m_editBuffer[i], m_editStart[i]))
+            return true;
+    }
+    return false;
+}
+
+void CachedDataset::scrollTo(int index, bool bof, bool eof)
+{
+    leavingRow();
     if (!m_rows.empty())
         m_current = std::clamp(index, 0, recordCount() - 1);
     // Set before anyone hears of the move, so that views read them right.
@@ -344,8 +377,7 @@ bool CachedDataset::locate(const QString &column, const Value &v)
     if (!endPendingChange())
         return false;
     const int c = fieldIndexOrThrow(column);
-    if (beforeScroll)
-        beforeScroll(*this);
+    leavingRow();
     Value wanted;
     try {
         wanted = convertFor(c, v);
@@ -379,8 +411,7 @@ bool CachedDataset::findKey(const std::vector<Value> &values)
     requireOpen();
     if (!endPendingChange())
         return false;
-    if (beforeScroll)
-        beforeScroll(*this);
+    leavingRow();
     const size_t n = std::min(values.size(), m_orderIndexes.size());
     if (n == 0)
         return false;
@@ -445,8 +476,7 @@ void CachedDataset::insertAt(bool atEnd)
         return;
     if (beforeInsert)
         beforeInsert(*this);
-    if (beforeScroll)
-        beforeScroll(*this);
+    leavingRow();
     const int at = atEnd ? recordCount() : (m_current < 0 ? 0 : m_current);
     CachedRow row;
     row.values.assign(m_columns.size(), std::monostate{});
@@ -573,9 +603,8 @@ void CachedDataset::cancel()
     const bool inserting = m_state == DatasetState::Insert;
     if (beforeCancel)
         beforeCancel(*this);
-    if (inserting && beforeScroll)
-        beforeScroll(*this);
     if (inserting) {
+        leavingRow();
         m_rows.erase(m_rows.begin() + m_current);
         if (m_current >= recordCount())
             m_current = recordCount() - 1;
@@ -612,8 +641,7 @@ void CachedDataset::remove()
     m_deleting = false;
     std::vector<QueuedStatement> statements = std::move(m_deleteStatements);
     m_deleteStatements.clear();
-    if (beforeScroll)
-        beforeScroll(*this);
+    leavingRow();
     CachedRow &row = m_rows[static_cast<size_t>(m_current)];
     // A row never stored has nothing on the server to delete, and nothing
     // that hangs on it there either: its statements go with it.
@@ -1009,6 +1037,10 @@ void CachedDataset::refresh()
         else
             moved = true;
     }
+    // The current row went away on the server: what its details hold typed
+    // is entered while it is still the current one.
+    if (moved)
+        detailsLeaving();
     m_rows = std::move(rows);
     m_current = current;
     m_bof = m_current <= 0;
@@ -1055,17 +1087,41 @@ BusyScope::~BusyScope()
 
 // ---------------------------------------------------------------- master and detail
 
+namespace {
+
+// Bound as text, as the master shows it: a vehicle without a code yet
+// narrows the list to the rows with an empty code.
+QString currentMasterKey(const CachedDataset &master, const QString &column)
+{
+    return master.currentIndex() >= 0 || master.state() == DatasetState::Insert ? master.text(column) : QString();
+}
+
+} // namespace
+
 void CachedDataset::setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
                               const QString &parameterType)
 {
-    if (m_master)
+    if (m_master) {
         m_master->afterScroll.removeOwnedBy(this);
+        std::erase(m_master->m_details, QPointer<CachedDataset>(this));
+    }
     m_master = &master;
     m_masterColumn = masterColumn;
     m_detailSql = m_sql + QStringLiteral(" where ") + detailColumn + QStringLiteral(" = cast(? as ") + parameterType
         + QLatin1Char(')');
     m_keepPrepared = true;
     master.afterScroll.add(this, [this](CachedDataset &) { followMaster(); });
+    master.m_details.emplace_back(this);
+}
+
+bool CachedDataset::boundToMaster() const
+{
+    return m_master && m_sql == m_detailSql && m_params.size() == 1;
+}
+
+QString CachedDataset::masterKey() const
+{
+    return boundToMaster() ? valueToString(m_params.front()) : QString();
 }
 
 void CachedDataset::followMaster()
@@ -1073,12 +1129,15 @@ void CachedDataset::followMaster()
     if (!m_master)
         return;
     const CachedDataset &m = *m_master;
-    // Bound as text, as the master shows it: a vehicle without a code yet
-    // narrows the list to the rows with an empty code.
-    const QString key = m.currentIndex() >= 0 || m.state() == DatasetState::Insert ? m.text(m_masterColumn) : QString();
+    const QString key = currentMasterKey(m, m_masterColumn);
     close();
     setSql(m_detailSql, {key});
     open();
+}
+
+bool CachedDataset::followsMaster() const
+{
+    return isOpen() && boundToMaster() && masterKey() == currentMasterKey(*m_master, m_masterColumn);
 }
 
 // ---------------------------------------------------------------- plain queries

@@ -167,6 +167,10 @@ public:
     // whatever follows the current row (the related lists) follows it too.
     void refresh();
     int pendingChanges() const;
+    // In insert or edit: a column differs from its value when the change
+    // began (values an after-insert rule set count). What decides whether
+    // leaving the row posts it or drops it.
+    bool rowIsChanged() const;
     // Takes back the current row's logged change: a row inserted here
     // disappears, a changed row gets its stored values back (and its place in
     // the order). An edit not yet posted is cancelled first. Answers whether
@@ -220,6 +224,19 @@ public:
     CachedDataset *master() const { return m_master; }
     // Reopens on the master's current row (its code empty when it has none).
     void followMaster();
+    // The master's value the rows were read for: the vehicle a related list
+    // belongs to, whatever the master shows meanwhile. Empty before the
+    // first follow.
+    QString masterKey() const;
+    // Open on the rows of the master's current row: a list that could not
+    // follow a move is closed, and one opened otherwise is not the master's.
+    bool followsMaster() const;
+    // Heard by a detail while its master still stands on the row the detail
+    // belongs to, just before the master leaves that row (a move, a new or
+    // dropped row, a delete, a re-read that lands elsewhere): a row typed
+    // into the detail gets its entry here, for the row it was typed for.
+    // The detail is reopened on the master's new row after the move.
+    DatasetEvent beforeFollow;
 
     // Estimated heap held by the cache, for the benchmark.
     qint64 cacheBytes() const;
@@ -261,6 +278,11 @@ private:
     void runAfterSave(DatasetEvent &event);
 
     void insertAt(bool atEnd);
+    // The master is about to leave its current row: its details hear it
+    // first, then its own before-scroll rule.
+    void leavingRow();
+    void detailsLeaving();
+    bool boundToMaster() const;
     void requireOpen() const;
     // False when the change could not be stored and is still on screen.
     bool endPendingChange();
@@ -304,6 +326,7 @@ private:
     QPointer<CachedDataset> m_master;
     QString m_masterColumn;
     QString m_detailSql;
+    std::vector<QPointer<CachedDataset>> m_details;
 };
 
 // Tells the screen a save is under way while it lives.

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,10 @@ class CachedDataset;
 // the order they were added; one added with an owner stops being called
 // when the owner is destroyed. A listener may add or remove listeners, and
 // may move the dataset again (its own events then run nested).
+//
+// A listener that fails skips nobody: the others still run (a list that
+// could not follow its vehicle must not leave the next one on the old
+// vehicle's rows), and the first failure then goes on to the caller, once.
 class DatasetEvent {
 public:
     using Listener = std::function<void(CachedDataset &)>;
@@ -39,10 +44,19 @@ public:
         std::erase_if(m_listeners, [](const Entry &e) { return e.owned && !e.owner; });
         // A copy: a listener may change the list while it runs.
         const auto listeners = m_listeners;
+        std::exception_ptr failure;
         for (const Entry &e : listeners) {
-            if (!e.owned || e.owner)
+            if (e.owned && !e.owner)
+                continue;
+            try {
                 e.listener(ds);
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
         }
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
 private:

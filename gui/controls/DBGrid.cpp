@@ -4,6 +4,7 @@
 #include "gui/base/Messages.h"
 #include "core/data/CachedDataset.h"
 #include "core/data/FieldInput.h"
+#include "gui/controls/DBNavigator.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -190,10 +191,21 @@ void DBGrid::keyPressEvent(QKeyEvent *e)
         e->accept();
         if (!open || m_dataset->isEmpty())
             return;
-        if (m_confirmDelete && !Messages::instance().confirm(QStringLiteral("Delete record?")))
-            return;
-        guarded([&] { m_dataset->remove(); });
+        guarded([&] { DBNavigator::deleteCurrent(*m_dataset, m_confirmDelete); });
         return;
+    }
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && open && editable) {
+        // Quick presses before this one may not have reached the dataset yet.
+        if (m_movePosted || m_settle->isActive())
+            moveDatasetToView();
+        if (m_dataset->currentIndex() == m_dataset->recordCount() - 1 && !m_heldEditor) {
+            // Past the last row: a new row, so that what is typed next never
+            // lands on the stored one. A new row with nothing typed is enough.
+            e->accept();
+            if (submitEditor() && !(m_dataset->state() == DatasetState::Insert && rowIsBlank()))
+                guarded([&] { m_dataset->append(); });
+            return;
+        }
     }
     if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
         e->accept();
@@ -208,6 +220,16 @@ void DBGrid::keyPressEvent(QKeyEvent *e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+bool DBGrid::rowIsBlank() const
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int field = m_model->fieldIndex(c);
+        if (field >= 0 && !valueToString(m_dataset->value(field)).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 void DBGrid::commitData(QWidget *editor)

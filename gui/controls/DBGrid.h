@@ -15,8 +15,9 @@ class CachedDataset;
 // A grid over a cached dataset whose selected row and the dataset's current
 // row follow each other both ways. Cells are edited through the model, so a
 // refused value is told to the user and stays in the cell for correction.
-// Ctrl+Delete deletes the current row after "Delete record?"; in an
-// editable grid Insert starts a new row and Esc drops the row's changes.
+// Ctrl+Delete deletes the current row after "Excluir o registro?"; in an
+// editable grid Insert starts a new row, Down on the last row adds one and
+// Esc drops the row's changes.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -61,6 +62,8 @@ private:
     void closeEditorQuietly();
     void viewRowChanged(const QModelIndex &current);
     void moveDatasetToView();
+    // Nothing in the current row's grid columns.
+    bool rowIsBlank() const;
     // Runs a dataset operation; errors are told, the program goes on.
     template <typename F>
     bool guarded(F &&operation);

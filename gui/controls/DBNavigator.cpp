@@ -302,6 +302,19 @@ bool DBNavigator::eventFilter(QObject *watched, QEvent *e)
     return false;
 }
 
+bool DBNavigator::deleteCurrent(CachedDataset &ds, bool confirm)
+{
+    if (confirm && !Messages::instance().ask(QStringLiteral("Excluir o registro?")))
+        return false;
+    // The dataset's own delete of a row being changed only drops the change:
+    // the user who said yes asked for the row to go.
+    const bool stored = ds.state() != DatasetState::Insert;
+    ds.cancel();
+    if (stored && !ds.isEmpty())
+        ds.remove();
+    return true;
+}
+
 void DBNavigator::run(Button b)
 {
     if (!m_dataset)
@@ -325,9 +338,8 @@ void DBNavigator::run(Button b)
             ds.insert();
             break;
         case Button::Delete:
-            if (m_confirmDelete && !Messages::instance().confirm(QStringLiteral("Delete record?")))
+            if (!deleteCurrent(ds, m_confirmDelete))
                 return;
-            ds.remove();
             break;
         case Button::Edit:
             ds.edit();

@@ -13,7 +13,7 @@ class CachedDataset;
 
 // The record navigator: ten buttons that move through a cached dataset and
 // change its rows, each enabled only when its operation makes sense in the
-// dataset's state. Delete asks "Delete record?" first. A text that a bound
+// dataset's state. Delete asks "Excluir o registro?" first. A text that a bound
 // control holds and its column refuses is told in a plain message; any other
 // error of an operation goes to the general error report. Either way the
 // operation stops and the program goes on.
@@ -54,6 +54,11 @@ public:
 
     // Runs a button's operation as its click does.
     void run(Button b);
+
+    // The delete of the navigator and the grids: asked first when `confirm`
+    // ("Sim"/"Não"); a row being edited is deleted as stored, a new one is
+    // dropped. False when the user said no.
+    static bool deleteCurrent(CachedDataset &dataset, bool confirm);
 
 Q_SIGNALS:
     // After the operation of `button` ran without error.

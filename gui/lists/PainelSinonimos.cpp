@@ -55,6 +55,14 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
         else
             QApplication::restoreOverrideCursor();
     };
+    // A synonym typed and not yet entered is entered, as Enter would, while
+    // its vehicle is still the current one: the list then follows the move.
+    dm.Sinonimos.beforeFollow.add(this, [this](CachedDataset &syn) {
+        if (!isVisible() || !grid()->submitEditor())
+            return;
+        if (syn.rowIsChanged() && !syn.text(QStringLiteral("APELIDO")).isEmpty())
+            validateCurrent();
+    });
 }
 
 void PainelSinonimos::open()

@@ -48,22 +48,33 @@ SubstanceListPanel::SubstanceListPanel(const kit::ListPanelSpec &decl, const kit
         ds.setValue(QString::fromLatin1(m_rules.vehicleColumn), vehicleCode());
     });
     list->onSaveRefused = [this](CachedDataset &ds, const SaveRefused &refused) { tellRefusal(ds, refused); };
+    list->beforeFollow.add(this, [this](CachedDataset &) { beforeLeaving(); });
     qApp->installEventFilter(this);
 }
 
 QString SubstanceListPanel::vehicleCode() const
 {
-    return m_vehicles && m_vehicles->isOpen() && !m_vehicles->isEmpty() ? m_vehicles->text(QStringLiteral("CODIGO"))
-                                                                       : QString();
+    return dataset()->masterKey();
 }
 
 QString SubstanceListPanel::vehicleName() const
 {
     if (!m_rules.refuseItself)
         return QString();
-    const QString name = m_vehicles && m_vehicles->isOpen() && !m_vehicles->isEmpty()
-        ? m_vehicles->text(QStringLiteral("COMPONENTE"))
-        : QString();
+    const QString code = vehicleCode();
+    QString name;
+    if (m_vehicles && m_vehicles->isOpen() && m_vehicles->currentIndex() >= 0) {
+        if (m_vehicles->text(QStringLiteral("CODIGO")) == code) {
+            name = m_vehicles->text(QStringLiteral("COMPONENTE"));
+        } else {
+            const int codes = m_vehicles->fieldIndexOrThrow(QStringLiteral("CODIGO"));
+            const int names = m_vehicles->fieldIndexOrThrow(QStringLiteral("COMPONENTE"));
+            for (int r = 0; r < m_vehicles->recordCount() && name.isNull(); ++r) {
+                if (valueToString(m_vehicles->valueAt(r, codes)) == code)
+                    name = valueToString(m_vehicles->valueAt(r, names));
+            }
+        }
+    }
     return name.isNull() ? QStringLiteral("") : name;
 }
 
@@ -85,10 +96,10 @@ void SubstanceListPanel::open()
 {
     m_loaded = false;
     CachedDataset *list = dataset();
-    guarded([&] {
-        if (!list->isOpen())
-            list->followMaster();
-    });
+    // A list that could not follow the last move of the vehicle is read
+    // again; it is never shown with another vehicle's rows.
+    if (!list->followsMaster() && !guarded([&] { list->followMaster(); }))
+        return;
     ListPanel::open();
     if (list->isOpen() && (list->isEmpty() || list->text(QString::fromLatin1(m_rules.vehicleColumn)) != vehicleCode()))
         guarded([&] { list->insert(); });
@@ -144,8 +155,14 @@ bool SubstanceListPanel::eventFilter(QObject *watched, QEvent *event)
 
 void SubstanceListPanel::runEntry()
 {
+    if (grid()->currentIndex().column() <= 0)
+        enter(true);
+}
+
+void SubstanceListPanel::enter(bool offerList)
+{
     CachedDataset *list = dataset();
-    if (!list->isOpen() || (list->isEmpty() && !editing(*list)) || grid()->currentIndex().column() > 0)
+    if (!list->isOpen() || (list->isEmpty() && !editing(*list)))
         return;
     const QString typed = list->text(kSubstance);
     SubstanceEntry e;
@@ -158,9 +175,17 @@ void SubstanceListPanel::runEntry()
         discardRow();
         break;
     case SubstanceEntry::Outcome::NotFound:
+        if (!offerList) {
+            tell(QStringLiteral("Não foi possível gravar %1 \"%2\": nenhum componente tem esse nome.")
+                     .arg(QString::fromUtf8(m_rules.rowName), e.name));
+            guarded([&] { list->cancel(); });
+            break;
+        }
         loadComponents();
         if (m_loaded) {
             m_ok->setEnabled(false);
+            m_pickVehicle = vehicleCode();
+            m_pickRow = list->currentIndex();
             m_pick->openAt(e.name);
         }
         break;
@@ -216,8 +241,34 @@ void SubstanceListPanel::discardRow()
     });
 }
 
+void SubstanceListPanel::beforeLeaving()
+{
+    CachedDataset *list = dataset();
+    if (m_pick->isVisible()) {
+        m_pick->close();
+        m_ok->setEnabled(true);
+        guarded([&] { list->cancel(); });
+        return;
+    }
+    if (isVisible() && !grid()->submitEditor())
+        return; // the refused text is told and stays in its cell
+    const bool typed = list->state() == DatasetState::Insert ? !list->text(kSubstance).isEmpty() : list->rowIsChanged();
+    if (typed)
+        enter(false);
+}
+
+bool SubstanceListPanel::stillOnPickedRow() const
+{
+    const CachedDataset *list = dataset();
+    return list->isOpen() && list->currentIndex() == m_pickRow && vehicleCode() == m_pickVehicle;
+}
+
 void SubstanceListPanel::take(const QString &code, const QString &name)
 {
+    if (!stillOnPickedRow()) {
+        giveUp();
+        return;
+    }
     CachedDataset *list = dataset();
     const QString unit = m_components->isOpen() && !m_components->isEmpty() ? m_components->text(QStringLiteral("UNID"))
                                                                             : QString();
@@ -250,7 +301,7 @@ void SubstanceListPanel::giveUp()
     guarded([&] {
         if (editing(*list))
             list->cancel();
-        if (list->isEmpty())
+        if (list->isOpen() && list->isEmpty())
             list->insert();
     });
     m_ok->setEnabled(true);

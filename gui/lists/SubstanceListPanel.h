@@ -55,8 +55,19 @@ protected:
     void focusColumn(int column);
 
 private:
+    // The vehicle the list was read for, which its rows belong to, also
+    // while the record panel is already moving to another one.
     QString vehicleCode() const;
     QString vehicleName() const;
+    // The entry; without `offerList` a name that matches nothing is told as
+    // not stored instead of opening the list.
+    void enter(bool offerList);
+    // The list is about to follow another vehicle: the pick list is given
+    // up as Esc does, a row typed and not yet entered gets its entry.
+    void beforeLeaving();
+    // The pick list was opened for the row being changed; a choice goes
+    // nowhere else.
+    bool stillOnPickedRow() const;
     void loadComponents();
     void store(const QString &name, const QString &code, const QString &unit);
     void discardRow();
@@ -74,6 +85,9 @@ private:
     PickList *m_pick = nullptr;
     QPushButton *m_ok = nullptr;
     bool m_loaded = false;
+    // The vehicle and row the pick list is open for.
+    QString m_pickVehicle;
+    int m_pickRow = -1;
 };
 
 } // namespace cadv

@@ -1,20 +1,14 @@
 // Faults that need a real server between two workstations: a row locked by
 // another workstation's open transaction, and a server that stops and starts.
 #include "core/rules/VehicleRules.h"
+#include "tests/support/OwnServer.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QDir>
-#include <QFile>
-#include <QThread>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/types.h>
-
 using namespace cadv;
+using test::OwnServer;
 using test::scalar;
 
 namespace {
@@ -84,62 +78,6 @@ TEST(RefusedSaves, ARowHeldElsewhereIsRefusedWithinTheLockTimeout)
     EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = ?"), {code}),
               QStringLiteral("21.50000000"));
 }
-
-namespace {
-
-// A server of the test's own, on a port of its own, so that stopping it
-// leaves the shared one alone.
-class OwnServer {
-public:
-    OwnServer()
-    {
-        m_script = QDir(QStringLiteral(CADV_SOURCE_DIR)).absoluteFilePath(QStringLiteral("scripts/test-server.sh"));
-        m_port = test::serverPort() + 10;
-        m_address = QStringLiteral("127.0.0.1/%1").arg(m_port);
-    }
-    ~OwnServer() { run({QStringLiteral("stop"), m_dir.path()}); }
-    bool start() { return run({QStringLiteral("start"), m_dir.path(), QString::number(m_port)}); }
-    // Goes away at once, as a server that crashes or loses power: a polite
-    // stop may wait on its attachments for longer than the test should.
-    bool stop()
-    {
-        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("firebird.pid")));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const pid_t pid = static_cast<pid_t>(file.readAll().trimmed().toLongLong());
-        if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
-            return false;
-        for (int i = 0; i < 100 && alive(pid); ++i)
-            QThread::msleep(100);
-        return !alive(pid);
-    }
-    const QString &address() const { return m_address; }
-
-private:
-    // A process that ended but nobody reaped yet counts as gone.
-    static bool alive(pid_t pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = stat.readAll();
-        const qsizetype end = line.lastIndexOf(')');
-        return end >= 0 && line.size() > end + 2 && line[end + 2] != 'Z' && line[end + 2] != 'X';
-    }
-    bool run(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QStringLiteral("bash"), QStringList{m_script} + args);
-        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    QTemporaryDir m_dir;
-    QString m_script;
-    int m_port = 0;
-    QString m_address;
-};
-
-} // namespace
 
 TEST(RefusedSaves, AServerThatStopsAndStartsIsReachedAgainAndTheEditSavedOnce)
 {

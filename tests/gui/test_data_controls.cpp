@@ -475,14 +475,14 @@ private Q_SLOTS:
 
         messages.answer = false;
         QTest::mouseClick(nav->button(DBNavigator::Button::Delete), Qt::LeftButton);
-        QCOMPARE(messages.confirmed, QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(messages.asked, QStringList{QStringLiteral("Excluir o registro?")});
         QCOMPARE(vehicles->recordCount(), count);
         QCOMPARE(vehicles->text(QStringLiteral("CODIGO")), code);
         QCOMPARE(vehicles->pendingChanges(), 0);
 
         messages.answer = true;
         QTest::mouseClick(nav->button(DBNavigator::Button::Delete), Qt::LeftButton);
-        QCOMPARE(messages.confirmed.size(), 2);
+        QCOMPARE(messages.asked.size(), 2);
         QCOMPARE(vehicles->recordCount(), count - 1);
         QCOMPARE(vehicles->pendingChanges(), 1);
         QVERIFY(!vehicles->locate(QStringLiteral("CODIGO"), code));
@@ -516,7 +516,7 @@ private Q_SLOTS:
         // Ctrl+Delete asks before it deletes, even where cells cannot be edited.
         messages.answer = false;
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(messages.confirmed, QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(messages.asked, QStringList{QStringLiteral("Excluir o registro?")});
         QCOMPARE(vehicles->recordCount(), last + 1);
         messages.answer = true;
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);

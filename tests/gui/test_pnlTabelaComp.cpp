@@ -172,13 +172,13 @@ private Q_SLOTS:
 
         messages.answer = false;
         QTest::keyClick(table->GradeComponentes, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(messages.confirmed, QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(messages.asked, QStringList{QStringLiteral("Excluir o registro?")});
         QCOMPARE(w.server(vehicle), QStringLiteral("1"));
         QCOMPARE(w.dm.Componentes.text(QStringLiteral("CODIGO")), QStringLiteral("000004"));
 
         messages.answer = true;
         QTest::keyClick(table->GradeComponentes, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(messages.confirmed.size(), 2);
+        QCOMPARE(messages.asked.size(), 2);
         QCOMPARE(w.server(vehicle), QStringLiteral("0"));
         QCOMPARE(w.server(lists), QStringLiteral("0"));
         QVERIFY(messages.shown.isEmpty());
@@ -191,7 +191,7 @@ private Q_SLOTS:
         pnlTabelaComp *table = openTable(w);
         QVERIFY(table);
         QTest::keyClick(table->GradeComponentes, Qt::Key_Delete, Qt::ControlModifier);
-        QVERIFY(messages.confirmed.isEmpty());
+        QVERIFY(messages.asked.isEmpty());
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(messages.reports.isEmpty());
     }

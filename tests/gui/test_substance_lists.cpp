@@ -9,6 +9,7 @@
 #include "gui/lists/PainelIncompat.h"
 #include "gui/lists/PainelItens.h"
 #include "gui/registry/PainelComponentes.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/TestDatabase.h"
 
@@ -22,6 +23,9 @@
 using namespace cadv;
 using test::scalar;
 using test::RecordingMessages;
+using test::newRow;
+using test::press;
+using test::typeIn;
 
 namespace {
 
@@ -48,47 +52,6 @@ struct Window : test::Window {
     QString vehicleCode;
     QString vehicleName;
 };
-
-// Types `text` into the grid's current cell and presses `key` in its editor.
-void typeIn(DBGrid *grid, int column, const QString &text, int key = Qt::Key_Return)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(grid->dataset()->currentIndex(), column));
-    grid->edit(grid->currentIndex());
-    QWidget *editor = nullptr;
-    for (QWidget *child : grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisible())
-            editor = child;
-    }
-    QVERIFY(editor);
-    QCOMPARE(QApplication::focusWidget(), editor);
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    if (line)
-        line->selectAll();
-    bool ascii = true;
-    for (QChar ch : text)
-        ascii = ascii && ch.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(editor, text);
-    else if (line)
-        line->insert(text); // the test keyboard knows only ASCII
-
-    QTest::keyClick(editor, static_cast<Qt::Key>(key));
-    QTest::qWait(20); // the entry runs once the editor has stored the text
-}
-
-// A new row, as the grid's Insert key starts it.
-void newRow(DBGrid *grid)
-{
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Insert);
-}
-
-void press(int key)
-{
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
-    QTest::qWait(20);
-}
 
 const QString kItself = QStringLiteral("Uma substância não pode ser incompatível com ela mesma.");
 
@@ -376,6 +339,33 @@ private Q_SLOTS:
         QCOMPARE(w.dm.ItensAss.state(), DatasetState::Insert);
         QCOMPARE(w.server(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {w.vehicleCode}),
                  QStringLiteral("0"));
+    }
+
+    void aConfirmedDeleteOfARowBeingEditedDeletesTheStoredRow()
+    {
+        Window w;
+        w.storeUreiaItem();
+        PainelItens *p = w.form->PainelItens_;
+        w.form->PainelComponentes_->BotItens->click();
+        QCOMPARE(w.dm.ItensAss.state(), DatasetState::Browse);
+        typeIn(p->grid(), 1, QStringLiteral("5"));
+        QCOMPARE(w.dm.ItensAss.state(), DatasetState::Edit);
+        const QString stored =
+            QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ? and SUBSTANCIA = 'Ureia'");
+
+        messages.answer = false;
+        press(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(messages.asked, QStringList{QStringLiteral("Excluir o registro?")});
+        QCOMPARE(w.dm.ItensAss.state(), DatasetState::Edit);
+        QCOMPARE(w.server(stored, {w.vehicleCode}), QStringLiteral("1"));
+
+        messages.answer = true;
+        press(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(messages.asked.size(), 2);
+        QCOMPARE(w.server(stored, {w.vehicleCode}), QStringLiteral("0"));
+        QCOMPARE(w.dm.ItensAss.pendingChanges(), 0);
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(messages.reports.isEmpty());
     }
 
     void aRefusedPostOnClosingIsToldAndTheClosingGoesOn()
