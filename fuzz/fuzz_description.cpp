@@ -32,10 +32,12 @@ void check(const QString &text)
             FUZZ_CHECK(c == in, text + QStringLiteral(" -> ") + out);
     }
     // A stored form stays as it is, unless its first letter came from a
-    // folded capital or folding made the vitamin's word.
+    // folded capital, or folding made the vitamin's word or its letter
+    // ("vitamina á" is stored "Vitamina a", which normalizes to "Vitamina A").
     const QString again = normalizeDescription(out);
     const bool firstFolded = !text.isEmpty() && folds(text[0]);
-    const bool vitaminFolded = text.size() >= 10 && foldAccents(text.left(8)) != text.left(8);
+    const bool vitaminFolded =
+        text.size() >= 10 && (foldAccents(text.left(8)) != text.left(8) || folds(text[9]));
     if (!firstFolded && !vitaminFolded)
         FUZZ_CHECK(again == out, text + QStringLiteral(" -> ") + out + QStringLiteral(" -> ") + again);
     FUZZ_CHECK(foldAccents(foldAccents(text)) == foldAccents(text), text);

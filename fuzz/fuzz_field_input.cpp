@@ -17,9 +17,11 @@ using fb::ColumnKind;
 
 namespace {
 
-const std::array<Column, 14> &columns()
+// Every kind a field or a grid cell may edit (no column of the schema is a
+// TIME; the program never types one).
+const std::array<Column, 13> &columns()
 {
-    static const std::array<Column, 14> all = {
+    static const std::array<Column, 13> all = {
         Column::of(QStringLiteral("SIGLA"), ColumnKind::Text, 3),
         Column::of(QStringLiteral("DESCRICAO"), ColumnKind::Text, 60),
         Column::of(QStringLiteral("TEXTO"), ColumnKind::TextBlob),
@@ -33,7 +35,6 @@ const std::array<Column, 14> &columns()
         Column::of(QStringLiteral("FATOR"), ColumnKind::Double),
         Column::of(QStringLiteral("DATA"), ColumnKind::Date),
         Column::of(QStringLiteral("DATAHORA"), ColumnKind::Timestamp),
-        Column::of(QStringLiteral("HORA"), ColumnKind::Time),
     };
     return all;
 }
