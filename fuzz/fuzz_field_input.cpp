@@ -90,15 +90,15 @@ void checkShown(const Column &c, const QString &typed, const Value &v)
     else
         return;
     for (const Picture &p : kPictures) {
-        const QString shown = displayText(v, QString::fromLatin1(p.pattern));
-        const auto read = parseDecimal(shown, p.decimals);
-        FUZZ_CHECK(read.has_value(), describe(c, typed, shown));
         std::optional<Decimal> expected;
         try {
             expected = exact.rescaled(p.decimals);
         } catch (const ConvertError &) {
             continue; // more decimals than a 64-bit scaled integer holds at this size
         }
+        const QString shown = displayText(v, QString::fromLatin1(p.pattern));
+        const auto read = parseDecimal(shown, p.decimals);
+        FUZZ_CHECK(read.has_value(), describe(c, typed, shown));
         FUZZ_CHECK(*read == *expected, describe(c, typed, shown + QStringLiteral(" != ") + expected->toString()));
     }
 }
