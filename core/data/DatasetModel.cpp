@@ -213,7 +213,7 @@ std::optional<Value> DatasetModel::valueFromInput(int column, const QVariant &in
     if (isDate(c) && input.typeId() == QMetaType::QDateTime)
         return Value(input.toDateTime());
     if (isDate(c) && input.typeId() == QMetaType::QDate)
-        return Value(QDateTime(input.toDate(), QTime(0, 0)));
+        return Value(wallClock(input.toDate(), QTime(0, 0)));
 
     // Numbers handed over as numbers (a spin box, say) read as if typed.
     QString text;

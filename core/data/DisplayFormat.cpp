@@ -433,7 +433,7 @@ std::optional<QDateTime> parseDateTime(const QString &typed)
         time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    return wallClock(date, time);
 }
 
 } // namespace cadv

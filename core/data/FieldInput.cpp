@@ -148,13 +148,16 @@ Value convertToColumn(const fb::Column &c, const Value &v)
         if (auto t = std::get_if<QDateTime>(&v))
             return *t;
         if (auto s = std::get_if<QString>(&v)) {
-            QDateTime t = QDateTime::fromString(*s, Qt::ISODate);
-            if (!t.isValid())
-                t = QDateTime::fromString(*s, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-            if (!t.isValid())
-                t = QDateTime(QDate::fromString(*s, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-            if (t.isValid())
-                return t;
+            if (auto t = wallClockFromIso(*s))
+                return *t;
+            // "31/12/2024" or "31/12/2024 10:00:00"
+            const QDate date = QDate::fromString(s->left(10), QStringLiteral("dd/MM/yyyy"));
+            const QTime time = s->size() == 10 ? QTime(0, 0)
+                : s->size() == 19 && s->at(10) == QLatin1Char(' ')
+                ? QTime::fromString(s->mid(11), QStringLiteral("HH:mm:ss"))
+                : QTime();
+            if (date.isValid() && time.isValid())
+                return wallClock(date, time);
         }
         throw ConvertError(QStringLiteral("'%1' não é uma data válida para %2.").arg(valueToString(v), name));
     }

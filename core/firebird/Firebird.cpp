@@ -593,7 +593,7 @@ void Statement::bind(int index, const Value &value, const QString &what)
         if (auto dt = std::get_if<QDateTime>(&value))
             t = *dt;
         else if (auto s = std::get_if<QString>(&value))
-            t = QDateTime::fromString(*s, Qt::ISODate);
+            t = wallClockFromIso(*s).value_or(QDateTime());
         if (!t.isValid())
             throw Error(QStringLiteral("O valor \"%1\" não é uma data válida para %2.").arg(valueToString(value), name));
         const QDate d = t.date();
@@ -765,7 +765,7 @@ Value ResultSet::value(int column) const
         if (c.sqlType != SQL_TYPE_TIME)
             client.util()->decodeDate(date, &y, &mo, &d);
         client.util()->decodeTime(time, &h, &mi, &s, &frac);
-        return QDateTime(QDate(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d)),
+        return wallClock(QDate(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d)),
                          QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s),
                                static_cast<int>(frac / 10)));
     }

@@ -119,6 +119,28 @@ QString valueToString(const Value &v)
     return std::visit(Visitor{}, v);
 }
 
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+std::optional<QDateTime> wallClockFromIso(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() == 10) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        return d.isValid() ? std::optional(wallClock(d, QTime(0, 0))) : std::nullopt;
+    }
+    // Without a zone the text is read as UTC, so that no zone moves it; one
+    // that names its zone is read in that zone. Either way, as written.
+    QDateTime dt = QDateTime::fromString(t + QLatin1Char('Z'), Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid())
+        return std::nullopt;
+    return wallClock(dt.date(), dt.time());
+}
+
 double valueToDouble(const Value &v)
 {
     if (auto i = std::get_if<qint64>(&v))

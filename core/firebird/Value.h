@@ -31,6 +31,14 @@ using Value = std::variant<std::monostate, qint64, Decimal, double, QString, QDa
 inline bool isNull(const Value &v) { return std::holds_alternative<std::monostate>(v); }
 
 QString valueToString(const Value &v);
+
+// Dates and times of a column are the wall-clock values the server keeps,
+// without a zone: in local time a day that began with a daylight-saving jump
+// (Brazil's, until 2019) has no midnight, and its date would have no value.
+QDateTime wallClock(const QDate &date, const QTime &time);
+// An ISO 8601 date or date and time ("2024-12-31", "2024-12-31T10:00:00",
+// "2024-12-31 10:00:00") as a wall-clock value; nullopt for anything else.
+std::optional<QDateTime> wallClockFromIso(const QString &text);
 double valueToDouble(const Value &v);
 
 } // namespace cadv

@@ -1,6 +1,8 @@
 #include "core/rules/DatabaseCreator.h"
 #include "core/base/Error.h"
 #include "core/rules/Rights.h"
+#include "core/data/DisplayFormat.h"
+#include "tests/support/LocalZone.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,23 @@ TEST(Database, SchemaKeepsTypesValuesAndTextExactly)
     EXPECT_EQ(std::get<QString>(rs->value(4)), QStringLiteral("Aspecto: branco, homogêneo.\r\npH 5,5"));
     EXPECT_EQ(std::get<QString>(rs->value(5)), QStringLiteral("Não"));
     EXPECT_FALSE(rs->next());
+}
+
+TEST(Database, DatesOfADaylightSavingDayComeBackAsStored)
+{
+    const test::LocalZone brazil(test::kBrazil);
+    test::ScratchDatabase db;
+    auto tr = db.attachment().startTransaction();
+    fb::Statement stmt(*tr, QStringLiteral("select cast('2018-11-04' as date), cast('2018-11-04 00:30:00' as "
+                                           "timestamp), cast(? as timestamp), cast(? as timestamp) "
+                                           "from RDB$DATABASE"));
+    stmt.bindAll({wallClock(QDate(2018, 11, 4), QTime(0, 0)), QStringLiteral("2018-11-04T00:30:00")});
+    auto rs = stmt.open();
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(displayText(rs->value(0)), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(displayText(rs->value(1)), QStringLiteral("04/11/2018 00:30:00"));
+    EXPECT_EQ(displayText(rs->value(2)), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(displayText(rs->value(3)), QStringLiteral("04/11/2018 00:30:00"));
 }
 
 TEST(Database, BadTextIsRefusedBeforeAnythingIsSent)

@@ -115,7 +115,7 @@ TEST_F(DatasetModelTest, AnEditGoesIntoTheCurrentRowThroughTheDataset)
     EXPECT_TRUE(m->setData(m->index(0, Componente), QStringLiteral("Creme base II")));
     EXPECT_TRUE(dataset->value(QStringLiteral("TEMPOMANIP")) == Value(qint64{20}));
     EXPECT_TRUE(dataset->value(QStringLiteral("ESTOQUECRITICO")) == Value(0.1));
-    EXPECT_TRUE(dataset->value(QStringLiteral("VALIDADE")) == Value(QDateTime(QDate(2026, 12, 31), QTime(0, 0))));
+    EXPECT_TRUE(dataset->value(QStringLiteral("VALIDADE")) == Value(wallClock(QDate(2026, 12, 31), QTime(0, 0))));
     // Clearing a number stores NULL, not zero.
     EXPECT_TRUE(m->setData(m->index(0, Multiplicador), QStringLiteral("")));
     EXPECT_TRUE(isNull(dataset->value(QStringLiteral("MULTIPLICADOR"))));

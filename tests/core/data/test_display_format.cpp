@@ -1,4 +1,5 @@
 #include "core/data/DisplayFormat.h"
+#include "tests/support/LocalZone.h"
 
 #include <gtest/gtest.h>
 
@@ -197,9 +198,9 @@ TEST(DisplayFormat, EditTextReadsBackToTheSameValue)
 
 TEST(DisplayFormat, ParsesDates)
 {
-    EXPECT_EQ(parseDateTime(QStringLiteral("29/02/2024")), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
-    EXPECT_EQ(parseDateTime(QStringLiteral(" 1/3/2024 7:05 ")), QDateTime(QDate(2024, 3, 1), QTime(7, 5)));
-    EXPECT_EQ(parseDateTime(QStringLiteral("01/03/2024 17:05:09")), QDateTime(QDate(2024, 3, 1), QTime(17, 5, 9)));
+    EXPECT_EQ(parseDateTime(QStringLiteral("29/02/2024")), wallClock(QDate(2024, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(parseDateTime(QStringLiteral(" 1/3/2024 7:05 ")), wallClock(QDate(2024, 3, 1), QTime(7, 5)));
+    EXPECT_EQ(parseDateTime(QStringLiteral("01/03/2024 17:05:09")), wallClock(QDate(2024, 3, 1), QTime(17, 5, 9)));
     const int year = QDate::currentDate().year();
     const auto twoDigits = parseDateTime(QStringLiteral("15/06/%1").arg(year % 100, 2, 10, QLatin1Char('0')));
     ASSERT_TRUE(twoDigits.has_value());
@@ -211,4 +212,14 @@ TEST(DisplayFormat, ParsesDates)
 
     const QDateTime t(QDate(2031, 12, 31), QTime(23, 59, 58));
     EXPECT_EQ(parseDateTime(editText(t)), t);
+}
+
+TEST(DisplayFormat, DatesTypedOnADaylightSavingDayKeepTheirDayAndTime)
+{
+    const test::LocalZone brazil(test::kBrazil);
+    for (const char *typed : {"04/11/2018", "04/11/2018 00:30:00", "15/10/2017", "18/02/2018 23:30:00"}) {
+        const auto t = parseDateTime(QString::fromLatin1(typed));
+        ASSERT_TRUE(t.has_value()) << typed;
+        EXPECT_EQ(editText(*t), QString::fromLatin1(typed)) << typed;
+    }
 }

@@ -1,4 +1,6 @@
 #include "core/data/FieldInput.h"
+#include "core/data/DisplayFormat.h"
+#include "tests/support/LocalZone.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ TEST(FieldInput, TypedTextBecomesTheColumnsValueOrTheUsersMessage)
         {&Custo, "99999999999,5", {}, "Valor fora do limite para Descrição: \"99999999999,5\"."},
         {&Estoque, "0,1", Value(0.1), nullptr},
         {&Estoque, "1,2,3", {}, "Valor inválido para Descrição: \"1,2,3\". Digite um número, como 1.234,56."},
-        {&Validade, "31/12/2026", Value(QDateTime(QDate(2026, 12, 31), QTime(0, 0))), nullptr},
+        {&Validade, "31/12/2026", Value(wallClock(QDate(2026, 12, 31), QTime(0, 0))), nullptr},
         {&Validade, "31/02/2025", {}, "Valor inválido para Descrição: \"31/02/2025\". Digite uma data como 31/12/2024."},
     };
     for (const Case &c : cases) {
@@ -73,7 +75,7 @@ TEST(FieldInput, ValuesGivenToTheDatasetAreConvertedNamingTheColumn)
     EXPECT_EQ(convertToColumn(Custo, str("2.5")), Value(Decimal{250000000, 8}));
     EXPECT_EQ(convertToColumn(Tempo, Value(Decimal{70, 1})), Value(qint64{7}));
     EXPECT_EQ(convertToColumn(Estoque, str("0.25")), Value(0.25));
-    EXPECT_EQ(convertToColumn(Validade, str("31/12/2026")), Value(QDateTime(QDate(2026, 12, 31), QTime(0, 0))));
+    EXPECT_EQ(convertToColumn(Validade, str("31/12/2026")), Value(wallClock(QDate(2026, 12, 31), QTime(0, 0))));
     EXPECT_EQ(convertToColumn(Descricao, Value(qint64{12})), Value(str("12")));
     EXPECT_EQ(convertToColumn(Tempo, str(" ")), Value(std::monostate{}));
 
@@ -123,6 +125,19 @@ TEST(FieldInput, TextsTypedIntoListsAreRefusedNamingTheFieldAsShown)
             EXPECT_EQ(e.message(), str(r.message));
             EXPECT_TRUE(isInputError(e));
         }
+    }
+}
+
+TEST(FieldInput, DatesOfADaylightSavingDayAreTakenAsTyped)
+{
+    const test::LocalZone brazil(test::kBrazil);
+    const Value typed = valueFromTyped(Validade, str("04/11/2018"), str("Validade"));
+    EXPECT_EQ(displayText(typed), str("04/11/2018"));
+    for (const char *given : {"2018-11-04", "2018-11-04T00:30:00", "04/11/2018 00:30:00"}) {
+        const Value v = convertToColumn(Validade, str(given));
+        ASSERT_TRUE(std::holds_alternative<QDateTime>(v)) << given;
+        EXPECT_EQ(std::get<QDateTime>(v).date(), QDate(2018, 11, 4)) << given;
+        EXPECT_EQ(displayText(v).mid(11), QString::fromLatin1(given).size() > 10 ? str("00:30:00") : QString()) << given;
     }
 }
 
