@@ -14,7 +14,8 @@ class DBFieldLink;
 // A multi-line text bound to a text or text BLOB column of a cached
 // dataset's current row, with the writing rules of DBEdit. The row keeps
 // its lines ended by CR LF, as the suite's other programs write them. Esc
-// belongs to the memo: it drops what was typed and not yet written.
+// belongs to the memo: it drops what was typed and not yet written, as one
+// step that Ctrl+Z takes back.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -46,8 +47,12 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    // Shows a text of the row.
+    void showRowText(const QString &text);
+
     BoundControl *m_bound;
     DBFieldLink *m_link;
+    bool m_reverting = false; // Esc is dropping what was typed
 };
 
 } // namespace cadv
