@@ -44,11 +44,13 @@ QString errorReportFile()
     return paths::inSuiteFolder(QStringLiteral("cadveiculos-erros.log"));
 }
 
-void reportError(const QString &typeName, const QString &message)
+void reportError(const QString &typeName, const QString &message, const QString &cause)
 {
-    const QString details = QStringLiteral("Data: %1\nSistema: %2\nPilha de chamadas:\n%3")
-                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                                     QSysInfo::prettyProductName(), stackTrace());
+    QString details = QStringLiteral("Data: %1\nSistema: %2\nPilha de chamadas:\n%3")
+                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                               QSysInfo::prettyProductName(), stackTrace());
+    if (!cause.isEmpty())
+        details.prepend(QStringLiteral("Causa: %1\n").arg(cause));
     // The report file must never be the cause of a second failure.
     QDir().mkpath(paths::suiteFolder());
     QFile file(errorReportFile());
