@@ -41,6 +41,7 @@ TForm2::TForm2(TDM *dm, QWidget *parent, const QString &iniPath) : QDialog(paren
     setObjectName(QStringLiteral("TForm2"));
     setModal(true);
     beep = [] { QApplication::beep(); };
+    frameMargins = [this] { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); };
     build();
 }
 
@@ -192,7 +193,7 @@ void TForm2::setOuterGeometry(const TutorialGeometry &g)
 
 QMargins TForm2::currentFrameMargins() const
 {
-    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return frameMargins();
 }
 
 void TForm2::applyPlacement()

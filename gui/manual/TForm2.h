@@ -56,6 +56,9 @@ public:
 
     // The platform's beep while the page is too long; tests listen here.
     std::function<void()> beep;
+    // The frame the window manager has put around the window, as far as it
+    // has told; tests stand in for a window manager here.
+    std::function<QMargins()> frameMargins;
 
 protected:
     bool event(QEvent *event) override;

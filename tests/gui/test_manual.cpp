@@ -10,6 +10,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -101,23 +102,40 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("Manual do MIROVANT"));
     }
 
-    // The place is taken once per opening; a frame that changes afterwards
-    // (here full screen and back, the frame going and coming) leaves the
-    // window where the user put it, and that place is written.
     void aWindowMovedToMinusEightIsWrittenAndReopensThere()
     {
         {
             auto w = open(QStringLiteral("NAVEGADOR"));
             w->move(-8, 40);
-            w->showFullScreen();
-            QTRY_VERIFY(w->isFullScreen());
-            w->showNormal();
-            QTRY_COMPARE(w->frameGeometry().topLeft(), QPoint(-8, 40));
             w->close();
         }
         QVERIFY(fileBytes(iniPath()).contains("\r\nMARGEM ESQUERDA.......: -008\r\n"));
         auto again = open(QStringLiteral("NAVEGADOR"));
         QCOMPARE(again->frameGeometry().topLeft(), QPoint(-8, 40));
+    }
+
+    // As openbox does: the frame is told only when the window is activated,
+    // after the window was placed. The place is taken again then, once;
+    // after that the window goes where the user moves it, and closing
+    // writes that place.
+    void aFrameToldLateTakesThePlaceOnceAndThenTheWindowStaysWhereMoved()
+    {
+        QMargins frame; // not told yet
+        help::setSubject(QStringLiteral("NAVEGADOR"));
+        TForm2 w(dm.get(), nullptr);
+        w.frameMargins = [&] { return frame; };
+        w.show();
+        QCOMPARE(w.geometry(), QRect(300, 200, 513, 272));
+        frame = QMargins(1, 20, 1, 5);
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activated);
+        QCOMPARE(w.geometry(), QRect(301, 220, 511, 247));
+
+        // Dragged by its title bar: the window manager moves the frame.
+        w.setGeometry(QRect(QPoint(41, 80), w.size()));
+        QTRY_COMPARE(w.geometry().topLeft(), QPoint(41, 80));
+        w.close();
+        QCOMPARE(TutorialIni::parse(fileBytes(iniPath())), (TutorialGeometry{60, 40, 272, 513}));
     }
 
     void arrowSizesFollowTheWidthHalfRoundedToEven()
