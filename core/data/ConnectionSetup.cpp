@@ -32,6 +32,30 @@ QString tutorialDatabasePath()
     return paths::inSuiteFolder(QStringLiteral("TUTORIAL.BD"));
 }
 
+QString manualDatabaseProblem(const QString &path, const fb::DatabaseError &error)
+{
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString opening = QStringLiteral("Não foi possível abrir o manual: ");
+    if (!file.exists())
+        return opening + QStringLiteral("o arquivo %1 não foi encontrado.").arg(shown);
+    if (file.isDir())
+        return opening + QStringLiteral("%1 é uma pasta, e não o arquivo do manual.").arg(shown);
+    if (file.size() == 0)
+        return opening + QStringLiteral("o arquivo %1 está vazio.").arg(shown);
+    switch (fb::classifyFileFault(error)) {
+    case fb::FileFault::ReadOnly:
+        return opening + QStringLiteral("o arquivo %1, ou a pasta dele, está somente para leitura, e o manual precisa "
+                                        "gravar nele.")
+                             .arg(shown);
+    case fb::FileFault::NotADatabase:
+        return opening + QStringLiteral("o arquivo %1 está danificado ou não é um banco de dados do manual.").arg(shown);
+    case fb::FileFault::Other:
+        break;
+    }
+    return opening + QStringLiteral("o arquivo %1 não pôde ser lido como o banco de dados do manual.").arg(shown);
+}
+
 ClientLibrary clientLibraryFromFirstLine(const QString &firstLine)
 {
     ClientLibrary lib;

@@ -21,6 +21,11 @@ QString centralDatabasePath(const QString &serverAddress);
 // The manual's own database, on the workstation, opened without a server.
 QString tutorialDatabasePath();
 
+// What is wrong with the manual's database file at `path` when opening it
+// or reading its pages failed with `error`, in Portuguese: the file is
+// missing, empty, read-only or damaged. No server is involved.
+QString manualDatabaseProblem(const QString &path, const fb::DatabaseError &error);
+
 // The client library a connection uses.
 struct ClientLibrary {
     // As the suite's path file names it: "gds32.dll", or the folder of the

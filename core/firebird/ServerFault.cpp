@@ -51,6 +51,17 @@ ServerFault classify(const std::exception &error)
     return ServerFault::None;
 }
 
+FileFault classifyFileFault(const DatabaseError &error)
+{
+    if (error.hasCode(isc_no_priv) || error.hasCode(isc_read_only_database))
+        return FileFault::ReadOnly;
+    // Garbage is "not a valid database"; a file shorter than its header
+    // fails its first read.
+    if (error.hasCode(isc_bad_db_format) || error.hasCode(isc_io_read_err))
+        return FileFault::NotADatabase;
+    return FileFault::Other;
+}
+
 QString faultReason(ServerFault fault)
 {
     switch (fault) {

@@ -31,6 +31,15 @@ bool isConnectionLost(const DatabaseError &error);
 // Keeps the codes, so that it classifies as before.
 DatabaseError connectionLostError(const DatabaseError &cause);
 
+// Why a database file of the workstation itself (opened without a server)
+// could not be used, by the error's codes.
+enum class FileFault {
+    Other,
+    ReadOnly,     // the file (or its medium) cannot be written
+    NotADatabase, // damaged, cut short, or no database at all
+};
+FileFault classifyFileFault(const DatabaseError &error);
+
 // The reason in the clerk's words, without the record's name: a clause that
 // follows "Não foi possível gravar ...: ". Empty for None.
 QString faultReason(ServerFault fault);

@@ -18,12 +18,13 @@ namespace cadv {
 namespace {
 
 void writeReport(const QString &typeName, const QString &message, const QString &stackTitle,
-                 const platform::CallStack &stack)
+                 const platform::CallStack &stack, const QString &cause = {})
 {
-    const QString details = QStringLiteral("Data: %1\nSistema: %2\n%3:\n%4")
-                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                                     QSysInfo::prettyProductName(), stackTitle,
-                                     stack.describe().join(QLatin1Char('\n')));
+    QString details = QStringLiteral("Data: %1\nSistema: %2\n%3:\n%4")
+                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                               QSysInfo::prettyProductName(), stackTitle, stack.describe().join(QLatin1Char('\n')));
+    if (!cause.isEmpty())
+        details.prepend(QStringLiteral("Causa: %1\n").arg(cause));
     // The report file must never be the cause of a second failure.
     QDir().mkpath(paths::suiteFolder());
     QFile file(errorReportFile());
@@ -54,9 +55,9 @@ QString errorReportFile()
     return paths::inSuiteFolder(QStringLiteral("cadveiculos-erros.log"));
 }
 
-void reportError(const QString &typeName, const QString &message)
+void reportError(const QString &typeName, const QString &message, const QString &cause)
 {
-    writeReport(typeName, message, kReportedAt, platform::CallStack::capture());
+    writeReport(typeName, message, kReportedAt, platform::CallStack::capture(), cause);
 }
 
 void reportError(const std::exception &error)

@@ -9,7 +9,9 @@ namespace cadv {
 // message and the call stack, and appended to the report file in the
 // suite's folder. The action that raised it stops; the program goes on.
 void reportError(const std::exception &error);
-void reportError(const QString &typeName, const QString &message);
+// `cause`, the failure's own text (an engine's words, say), goes to the
+// details and the report file only.
+void reportError(const QString &typeName, const QString &message, const QString &cause = {});
 
 // A failure of an operation the user started: a value he typed that its
 // column refuses is his to correct and is told in a plain message; any

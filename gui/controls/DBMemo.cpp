@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTextCursor>
 
 namespace cadv {
 
@@ -28,11 +29,7 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     m_bound = new BoundControl(this, {
                                        [this] { return toStored(toPlainText()); },
-                                       [this](const QString &t) {
-                                           const QString shown = toShown(t);
-                                           if (shown != toPlainText())
-                                               setPlainText(shown);
-                                       },
+                                       [this](const QString &t) { showRowText(toShown(t)); },
                                        [this](bool ro) { setReadOnly(ro); },
                                    }, BoundControl::Escape::AlwaysOwn);
     m_link = m_bound->link();
@@ -59,9 +56,29 @@ bool DBMemo::event(QEvent *e)
     return (m_bound && m_bound->takeShortcutOverride(e)) || QPlainTextEdit::event(e);
 }
 
+void DBMemo::showRowText(const QString &text)
+{
+    if (text == toPlainText())
+        return;
+    if (!m_reverting) {
+        setPlainText(text); // another row's text: nothing to undo into it
+        return;
+    }
+    // Esc's revert is one step of the memo's own undo: Ctrl+Z brings back
+    // what it dropped.
+    QTextCursor c(document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.insertText(text);
+    c.endEditBlock();
+}
+
 void DBMemo::keyPressEvent(QKeyEvent *e)
 {
-    if (!m_bound->keyPress(e))
+    m_reverting = e->key() == Qt::Key_Escape;
+    const bool consumed = m_bound->keyPress(e);
+    m_reverting = false;
+    if (!consumed)
         QPlainTextEdit::keyPressEvent(e);
 }
 

@@ -14,7 +14,8 @@ class DBFieldLink;
 // A multi-line text bound to a text or text BLOB column of a cached
 // dataset's current row, with the writing rules of DBEdit. The row keeps
 // its lines ended by CR LF, as the suite's other programs write them. Esc
-// belongs to the memo: it drops what was typed and not yet written.
+// belongs to the memo: it drops what was typed and not yet written, as one
+// step that Ctrl+Z takes back.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -46,10 +47,14 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    // Shows a text of the row.
+    void showRowText(const QString &text);
+
     // Null until the constructor made it: the base classes and the helper's own
     // construction already send events (a child added) to this control.
     BoundControl *m_bound = nullptr;
     DBFieldLink *m_link = nullptr;
+    bool m_reverting = false; // Esc is dropping what was typed
 };
 
 } // namespace cadv

@@ -59,16 +59,15 @@ void PainelFichaTecnica::open()
 }
 
 const QString PainelFichaTecnica::DescriptionFirstMessage = QStringLiteral(
-    "O veículo ainda não tem descrição e não pode ser gravado sem ela. A ficha técnica continua guardada na "
+    "O veículo está sem descrição e não pode ser gravado sem ela. A ficha técnica continua guardada na "
     "tela: digite a descrição do veículo e grave-o.");
 
 void PainelFichaTecnica::save()
 {
-    // A new vehicle without a description would be dropped by the record
-    // rules, and the sheet typed here with it: the sheet waits in the row
-    // while the user gives the vehicle its description.
-    if (m_vehicles->state() == DatasetState::Insert
-        && normalizeDescription(m_vehicles->text(QStringLiteral("COMPONENTE"))).isEmpty()) {
+    // A vehicle without a description, new or cleared, would have its change
+    // cancelled by the record rules, and the sheet typed here with it: the
+    // sheet waits in the row while the user gives the vehicle its description.
+    if (changing(*m_vehicles) && normalizeDescription(m_vehicles->text(QStringLiteral("COMPONENTE"))).isEmpty()) {
         Messages::instance().show(Messages::Kind::Information, DescriptionFirstMessage);
         hide();
         if (m_host) {

@@ -1,9 +1,11 @@
 #include "gui/lists/PainelItens.h"
 
+#include "core/data/CachedDataset.h"
 #include "gui/controls/DBGrid.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QPushButton>
 
 namespace cadv {
 
@@ -76,6 +78,29 @@ PainelItens::PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDa
                 });
     };
     watchColumns();
+    disconnect(BotFechaItens, &QPushButton::clicked, this, &SubstanceListPanel::closePanel);
+    connect(BotFechaItens, &QPushButton::clicked, this, &PainelItens::confirm);
+}
+
+void PainelItens::confirm()
+{
+    CachedDataset *items = dataset();
+    if (!grid()->submitEditor())
+        return; // the refused value stays in its cell, told
+    const auto editing = [items] {
+        return items->isOpen()
+            && (items->state() == DatasetState::Insert || items->state() == DatasetState::Edit);
+    };
+    // Leaving the substance column runs the entry, so a name still waiting
+    // for it is in that column. Posted as typed, it would have no unit and
+    // the closing clean-up would delete it.
+    if (editing() && grid()->currentIndex().column() == 0
+        && !items->text(QStringLiteral("SUBSTANCIA")).isEmpty()) {
+        runEntry();
+        if (pickList()->isVisible() || editing())
+            return;
+    }
+    closePanel();
 }
 
 void PainelItens::afterEnter(int column)

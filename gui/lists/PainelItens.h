@@ -17,6 +17,11 @@ public:
 
     QPushButton *BotFechaItens = nullptr;
 
+    // "&OK": a substance typed and never entered goes through the entry
+    // first; the panel closes unless the entry left something to settle
+    // (the nearest-options list, a row told and kept for correction).
+    void confirm();
+
 protected:
     void afterEnter(int column) override;
 

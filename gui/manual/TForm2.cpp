@@ -1,6 +1,8 @@
 #include "gui/manual/TForm2.h"
 
 #include "core/data/CachedDataset.h"
+#include "core/data/ConnectionSetup.h"
+#include "core/data/FieldInput.h"
 #include "core/data/TDM.h"
 #include "gui/base/ErrorReport.h"
 #include "gui/controls/DBEdit.h"
@@ -39,6 +41,7 @@ TForm2::TForm2(TDM *dm, QWidget *parent, const QString &iniPath) : QDialog(paren
     setObjectName(QStringLiteral("TForm2"));
     setModal(true);
     beep = [] { QApplication::beep(); };
+    frameMargins = [this] { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); };
     build();
 }
 
@@ -146,9 +149,16 @@ void TForm2::activate()
 {
     ++m_activations;
     CachedDataset &pages = m_dm->Tutorial;
+    const auto noPage = [this] {
+        showCurrentPage();
+        updateArrows();
+    };
     try {
         setOuterGeometry(m_ini.readOrCreate());
         pages.close();
+        // The manual's file is on this workstation: what is wrong with it is
+        // told as such, the engine's own words kept for the details.
+        m_dm->SQLConnection1.open();
         pages.setSql(kPagesSql, {help::subject()});
         pages.open();
         pages.first();
@@ -163,8 +173,11 @@ void TForm2::activate()
             pages.edit();
         showCurrentPage();
         DBRichEdit1->setFocus();
+    } catch (const fb::DatabaseError &e) {
+        noPage();
+        reportError(e.typeName(), manualDatabaseProblem(m_dm->SQLConnection1.database(), e), e.message());
     } catch (const std::exception &e) {
-        showCurrentPage();
+        noPage();
         reportError(e);
     }
 }
@@ -173,12 +186,14 @@ void TForm2::setOuterGeometry(const TutorialGeometry &g)
 {
     m_placed = g;
     m_margins = currentFrameMargins();
+    // No frame yet: the window manager frames the window after it is shown.
+    m_awaitingFrame = m_margins.isNull();
     applyPlacement();
 }
 
 QMargins TForm2::currentFrameMargins() const
 {
-    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return frameMargins();
 }
 
 void TForm2::applyPlacement()
@@ -191,17 +206,27 @@ void TForm2::applyPlacement()
 bool TForm2::event(QEvent *e)
 {
     const bool result = QDialog::event(e);
-    // The window manager adds its frame after the window is first shown; the
-    // stored numbers are the outer edges, so the place is taken again then,
-    // or every opening would creep by the frame's size.
-    if (m_placed && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
-        const QMargins now = currentFrameMargins();
-        if (now != m_margins) {
-            m_margins = now;
-            applyPlacement();
-        }
-    }
+    if (m_placed
+        && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate))
+        frameMayHaveChanged();
     return result;
+}
+
+void TForm2::frameMayHaveChanged()
+{
+    const QMargins now = currentFrameMargins();
+    if (now.isNull() || now == m_margins)
+        return;
+    // The place is written with the frame it has.
+    m_margins = now;
+    if (m_awaitingFrame) {
+        // The stored numbers are the outer edges: once the frame is known the
+        // place is taken again, or every opening would creep by the frame's
+        // size. Only this once: after that the window stays where the user
+        // moves it.
+        m_awaitingFrame = false;
+        applyPlacement();
+    }
 }
 
 TutorialGeometry TForm2::outerGeometry() const
@@ -285,6 +310,19 @@ void TForm2::postPending()
         pages.post();
 }
 
+bool TForm2::postTyped()
+{
+    try {
+        postPending();
+        return true;
+    } catch (const std::exception &e) {
+        // The page on screen keeps what was typed: showing the row again
+        // would drop it.
+        tellFailure(e);
+        return !changing(m_dm->Tutorial);
+    }
+}
+
 void TForm2::updateArrows()
 {
     const CachedDataset &pages = m_dm->Tutorial;
@@ -300,8 +338,11 @@ void TForm2::addPage()
     if (!m_dm)
         return;
     CachedDataset &pages = m_dm->Tutorial;
+    if (!pages.isOpen())
+        return; // no page could be read: nowhere to add one
+    if (!postTyped())
+        return;
     try {
-        postPending();
         const QString subject = help::subject();
         m_dm->SQLQueryTutorial.run(kLastPageSql, {subject});
         const Value last = m_dm->SQLQueryTutorial.value(QStringLiteral("QdePaginas"));
@@ -323,7 +364,7 @@ void TForm2::addPage()
 
 void TForm2::deletePage()
 {
-    if (!m_dm)
+    if (!m_dm || !m_dm->Tutorial.isOpen())
         return;
     CachedDataset &pages = m_dm->Tutorial;
     try {
@@ -353,10 +394,9 @@ void TForm2::nextPage()
 
 void TForm2::movePage(bool forward)
 {
-    if (!m_dm)
+    if (!m_dm || !m_dm->Tutorial.isOpen() || !postTyped())
         return;
     try {
-        postPending();
         forward ? m_dm->Tutorial.next() : m_dm->Tutorial.prior();
     } catch (const std::exception &e) {
         tellFailure(e);
@@ -371,11 +411,17 @@ void TForm2::done(int result)
     if (m_dm && !m_closing) {
         m_closing = true;
         CachedDataset &pages = m_dm->Tutorial;
-        // A page being typed is stored; with none there is nothing to do.
+        // A page being typed is stored. One whose text cannot be stored is
+        // told, and the window stays open with it for the user to correct.
         try {
             postPending();
         } catch (const std::exception &e) {
             tellFailure(e);
+            if (isInputError(e) && changing(pages)) {
+                m_closing = false;
+                DBRichEdit1->setFocus();
+                return;
+            }
         }
         // The window closes even when its place cannot be kept.
         try {

@@ -56,6 +56,9 @@ public:
 
     // The platform's beep while the page is too long; tests listen here.
     std::function<void()> beep;
+    // The frame the window manager has put around the window, as far as it
+    // has told; tests stand in for a window manager here.
+    std::function<QMargins()> frameMargins;
 
 protected:
     bool event(QEvent *event) override;
@@ -71,6 +74,7 @@ private:
     void setOuterGeometry(const TutorialGeometry &g);
     QMargins currentFrameMargins() const;
     void applyPlacement();
+    void frameMayHaveChanged();
     TutorialGeometry outerGeometry() const;
     void pageTextChanged();
     void showCurrentPage();
@@ -78,13 +82,17 @@ private:
     // Writes the page text, cut to the limit, into the row being changed.
     void writePage();
     void postPending();
+    // Posts the page being typed before the window leaves it; a failure is
+    // told and answers false while the page is still being changed.
+    bool postTyped();
     // On the first or last page the move does nothing.
     void movePage(bool forward);
 
     TDM *m_dm = nullptr;
     TutorialIni m_ini;
     std::optional<TutorialGeometry> m_placed; // the outer place read at activation
-    QMargins m_margins;                        // the frame it was applied with
+    QMargins m_margins;                        // the window's frame, as last told
+    bool m_awaitingFrame = false;              // placed before the frame was known
     bool m_activated = false;
     bool m_loading = false;
     bool m_closing = false;

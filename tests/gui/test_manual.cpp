@@ -1,4 +1,5 @@
 #include "gui/app/CadApplication.h"
+#include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/kit/ContextHelp.h"
@@ -9,6 +10,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace cadv;
 using test::scalar;
@@ -109,6 +112,30 @@ private Q_SLOTS:
         QVERIFY(fileBytes(iniPath()).contains("\r\nMARGEM ESQUERDA.......: -008\r\n"));
         auto again = open(QStringLiteral("NAVEGADOR"));
         QCOMPARE(again->frameGeometry().topLeft(), QPoint(-8, 40));
+    }
+
+    // As openbox does: the frame is told only when the window is activated,
+    // after the window was placed. The place is taken again then, once;
+    // after that the window goes where the user moves it, and closing
+    // writes that place.
+    void aFrameToldLateTakesThePlaceOnceAndThenTheWindowStaysWhereMoved()
+    {
+        QMargins frame; // not told yet
+        help::setSubject(QStringLiteral("NAVEGADOR"));
+        TForm2 w(dm.get(), nullptr);
+        w.frameMargins = [&] { return frame; };
+        w.show();
+        QCOMPARE(w.geometry(), QRect(300, 200, 513, 272));
+        frame = QMargins(1, 20, 1, 5);
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activated);
+        QCOMPARE(w.geometry(), QRect(301, 220, 511, 247));
+
+        // Dragged by its title bar: the window manager moves the frame.
+        w.setGeometry(QRect(QPoint(41, 80), w.size()));
+        QTRY_COMPARE(w.geometry().topLeft(), QPoint(41, 80));
+        w.close();
+        QCOMPARE(TutorialIni::parse(fileBytes(iniPath())), (TutorialGeometry{60, 40, 272, 513}));
     }
 
     void arrowSizesFollowTheWidthHalfRoundedToEven()
@@ -257,6 +284,94 @@ private Q_SLOTS:
         QVERIFY(w->DBRichEdit1->isReadOnly());
         w->close();
         QVERIFY(!w->isVisible());
+    }
+
+    // What the user typed is kept on screen until it can be stored: neither
+    // closing nor leafing drops a page whose text the column cannot hold.
+    void aPageOutsideWindows1252IsToldAndKeptOpenUntilCorrected()
+    {
+        addPage(QStringLiteral("TABELA"), 1, QStringLiteral("Antes"));
+        addPage(QStringLiteral("TABELA"), 2, QStringLiteral("Outra"));
+        auto w = open(QStringLiteral("TABELA"));
+        QTest::keyClick(w->DBRichEdit1, Qt::Key_End, Qt::ControlModifier);
+        w->DBRichEdit1->insertPlainText(QStringLiteral(" \u2192 depois")); // an arrow, outside Windows-1252
+        const QString typed = QStringLiteral("Antes \u2192 depois");
+
+        w->BitBtn1->click();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().contains(QStringLiteral("\u2192")), qPrintable(messages.shown.first()));
+        QCOMPARE(w->DBRichEdit1->toPlainText(), typed);
+
+        w->close();
+        QVERIFY(w->isVisible());
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(w->DBRichEdit1->toPlainText(), typed);
+        QCOMPARE(server(QStringLiteral("select TEXTO from TUTORIAL where ASSUNTO = 'TABELA' and PAGINA = 1")),
+                 QStringLiteral("Antes"));
+
+        // Corrected, the page is stored and the window closes.
+        QTest::keyClick(w->DBRichEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->DBRichEdit1, QStringLiteral("Antes e depois"));
+        w->close();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(server(QStringLiteral("select TEXTO from TUTORIAL where ASSUNTO = 'TABELA' and PAGINA = 1")),
+                 QStringLiteral("Antes e depois"));
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY(messages.reports.isEmpty());
+    }
+
+    // The manual's file is on this workstation: each fault is told as what
+    // it is, in Portuguese, the engine's words only in the report file.
+    void aManualFileThatCannotBeOpenedIsToldInPortugueseAndLeavesNothingToPress()
+    {
+        const QString path = suite->filePath(QStringLiteral("TUTORIAL.BD"));
+        manualDb.reset();
+        const struct {
+            const char *fault;
+            std::function<void()> make;
+            QString told;
+        } cases[] = {
+            {"missing", [&] { QFile::remove(path); }, QStringLiteral("não foi encontrado")},
+            {"empty", [&] { QFile(path).resize(0); }, QStringLiteral("está vazio")},
+            {"damaged",
+             [&] {
+                 QFile f(path);
+                 QVERIFY(f.open(QIODevice::WriteOnly));
+                 f.write(QByteArray(8192, 'x'));
+             },
+             QStringLiteral("está danificado")},
+            {"read-only", [&] { QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup); },
+             QStringLiteral("somente para leitura")},
+        };
+        for (const auto &c : cases) {
+            createManualDatabase(test::client(), path + QStringLiteral(".novo"));
+            QFile::remove(path);
+            QVERIFY(QFile::rename(path + QStringLiteral(".novo"), path));
+            c.make();
+            QFile::remove(errorReportFile());
+            messages.clear();
+            auto w = open(QStringLiteral("TABELA"));
+            QVERIFY2(messages.reports.size() == 1, c.fault);
+            const QString told = messages.reports.first();
+            QVERIFY2(told.contains(QStringLiteral("Não foi possível abrir o manual: o arquivo ")) && told.contains(c.told)
+                         && told.contains(QDir::toNativeSeparators(path)),
+                     qPrintable(told));
+            for (const char *engine : {"servidor", "I/O error", "not a valid database", "no permission"})
+                QVERIFY2(!told.contains(QLatin1String(engine)), qPrintable(told));
+            QVERIFY2(fileBytes(errorReportFile()).contains("Causa: "), c.fault);
+
+            // Nothing to leaf through or to add to.
+            QVERIFY(w->DBRichEdit1->isReadOnly());
+            QVERIFY(!w->BitBtn1->isEnabled() && !w->BitBtn2->isEnabled());
+            w->BitBtn1->click();
+            w->addPageAction->trigger();
+            w->deletePageAction->trigger();
+            w->close();
+            QVERIFY(!w->isVisible());
+            QVERIFY2(messages.reports.size() == 1 && messages.shown.isEmpty(),
+                     qPrintable(messages.reports.join(QLatin1Char('|')) + messages.shown.join(QLatin1Char('|'))));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
 
     void aBoxClosingOverTheWindowDoesNotFetchThePagesAgain()

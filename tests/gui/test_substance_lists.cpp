@@ -271,6 +271,38 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<std::monostate>(w.dm.ItensAss.value(QStringLiteral("UNIDADE"))));
     }
 
+    // "&OK" on a substance typed and never entered: the entry runs first, so
+    // the item keeps its unit instead of being cleaned away; a name that
+    // matches nothing opens the list and the panel waits for the choice.
+    void okEntersASubstanceTypedAndNeverEntered()
+    {
+        Window w;
+        PainelItens *p = w.form->PainelItens_;
+        const auto stored = [&] {
+            return w.server(QStringLiteral("select list(SUBSTANCIA || '/' || UNIDADE || '/' || CODIGODOITEMASS, ',') "
+                                           "from (select * from ITENSASS where CODIGOCOMP = ? order by SUBSTANCIA)"),
+                            {w.vehicleCode});
+        };
+        w.form->PainelComponentes_->BotItens->click();
+        typeIn(p->grid(), 0, QStringLiteral("ureia"), 0);
+        QTest::mouseClick(p->BotFechaItens, Qt::LeftButton);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(stored(), QStringLiteral("Ureia/g/000013"));
+
+        w.form->PainelComponentes_->BotItens->click();
+        newRow(p->grid());
+        typeIn(p->grid(), 0, QStringLiteral("Hidroq"), 0);
+        QTest::mouseClick(p->BotFechaItens, Qt::LeftButton);
+        QVERIFY(p->isVisible());
+        QVERIFY(p->pickList()->isVisible());
+        press(Qt::Key_Return);
+        QTest::mouseClick(p->BotFechaItens, Qt::LeftButton);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(stored(), QStringLiteral("Hidroquinona/g/000005,Ureia/g/000013"));
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(messages.reports.isEmpty());
+    }
+
     void aRepeatedItemIsToldAndTakenBack()
     {
         Window w;

@@ -71,6 +71,30 @@ private Q_SLOTS:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
     }
 
+    void escInTheSheetIsOneStepThatCtrlZTakesBack()
+    {
+        test::Window w;
+        QVERIFY(w.ready());
+        PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
+        const QString code = w.current("CODIGO");
+        QTest::mouseClick(w.panel()->BotFichaTec, Qt::LeftButton);
+        QTRY_VERIFY(sheet->DBFichaTec->hasFocus());
+        const QString before = sheet->DBFichaTec->toPlainText();
+        const QString typed = QStringLiteral("\nAgitar antes de usar.\nManter bem fechado.");
+        typeAtEnd(sheet->DBFichaTec, typed);
+
+        QTest::keyClick(sheet->DBFichaTec, Qt::Key_Escape);
+        QCOMPARE(sheet->DBFichaTec->toPlainText(), before);
+        QTest::keyClick(sheet->DBFichaTec, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(sheet->DBFichaTec->toPlainText(), before + typed);
+
+        QTest::mouseClick(sheet->BotFecharFT, Qt::LeftButton);
+        QVERIFY(!sheet->isVisible());
+        QCOMPARE(shown(w.server(QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = ?"), {code})),
+                 before + typed);
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     void movingToAnotherVehiclePostsAChangedSheetAndCancelsAnUnchangedOne()
     {
         test::Window w;
@@ -144,6 +168,43 @@ private Q_SLOTS:
         QVERIFY(!sheet->isVisible());
         QVERIFY(w.panel()->BotFecharComp->isEnabled());
         QCOMPARE(messages.shown.size(), 1);
+    }
+
+    // The record rules cancel a change whose description is blank: the sheet
+    // would go with it, so it waits in the row for the description.
+    void aSheetOfAVehicleWhoseDescriptionWasClearedWaitsForTheDescription()
+    {
+        test::Window w;
+        QVERIFY(w.ready());
+        PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
+        DBEdit *description = w.panel()->DBEdit1;
+        const QString code = w.current("CODIGO");
+        const QString name = w.current("COMPONENTE");
+        QTest::mouseClick(w.panel()->BotFichaTec, Qt::LeftButton);
+        QTRY_VERIFY(sheet->DBFichaTec->hasFocus());
+        typeAtEnd(sheet->DBFichaTec, QStringLiteral("Texto que nao pode se perder."));
+        // The field is read-only once entered; the row's description is
+        // cleared as a rule of the record would clear it.
+        w.dm.Componentes.setValue(QStringLiteral("COMPONENTE"), QString());
+        QCOMPARE(description->text(), QString());
+
+        messages.shown.clear();
+        QTest::mouseClick(sheet->BotFecharFT, Qt::LeftButton);
+        QVERIFY2(messages.shown.contains(PainelFichaTecnica::DescriptionFirstMessage),
+                 qPrintable(messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Edit);
+        QTRY_VERIFY(description->hasFocus());
+        QVERIFY(!description->isReadOnly());
+        QVERIFY(!w.panel()->BotFecharComp->isEnabled());
+
+        QTest::keyClicks(description, QStringLiteral("Gel renomeado"));
+        QTest::mouseClick(w.nav(Button::Post), Qt::LeftButton);
+        QCOMPARE(w.dm.Componentes.state(), DatasetState::Browse);
+        QCOMPARE(w.server(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {code}),
+                 QStringLiteral("Gel renomeado"));
+        QVERIFY(w.server(QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = ?"), {code})
+                    .endsWith(QStringLiteral("Texto que nao pode se perder.")));
+        QVERIFY(name != QStringLiteral("Gel renomeado"));
     }
 
     void aSheetTypedOnAnEmptyTableWaitsForTheDescriptionInsteadOfBeingDropped()
