@@ -83,7 +83,18 @@ CallStack CallStack::capture(int skip)
     CallStack stack;
     void *frames[MaxFrames];
     const int count = ::backtrace(frames, MaxFrames);
-    const int first = std::min(count, skip + 1);
+    // The stack begins at our caller's frame, found by its return address:
+    // how many frames backtrace() itself adds differs between builds (a
+    // sanitizer's own unwinder adds or drops one).
+    void *const caller = __builtin_return_address(0);
+    int first = 1;
+    for (int i = 0; i < count; ++i) {
+        if (frames[i] == caller) {
+            first = i;
+            break;
+        }
+    }
+    first = std::min(count, first + skip);
     stack.m_frames.assign(frames + first, frames + count);
     return stack;
 }

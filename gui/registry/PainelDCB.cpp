@@ -106,6 +106,8 @@ PainelDCB::PainelDCB(CachedDataset *dcb, CachedDataset *vehicles, PainelComponen
     connect(BitBtn1, &QPushButton::clicked, this, &PainelDCB::close);
     connect(BitBtn4, &QPushButton::clicked, this, &PainelDCB::useCode);
     if (m_record) {
+        m_watchedLabel = m_record->descriptionLabel;
+        m_watchedDescription = m_record->DBEdit1;
         m_record->descriptionLabel->installEventFilter(this);
         m_record->DBEdit1->installEventFilter(this);
         connect(m_record->DBEdit1, &DBEdit::exited, this, &PainelDCB::descriptionLeft);
@@ -119,11 +121,11 @@ bool PainelDCB::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // Seen before the field's own leave rules, which run the description's.
-    if (m_record && watched == m_record->DBEdit1 && event->type() == QEvent::FocusOut)
+    if (watched == m_watchedDescription && event->type() == QEvent::FocusOut)
         m_leftByMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
     if (watched == DBGrid1 && event->type() == QEvent::FocusIn)
         BitBtn4->setEnabled(true);
-    if (m_record && watched == m_record->descriptionLabel && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_watchedLabel && event->type() == QEvent::MouseButtonDblClick) {
         open();
         return true;
     }

@@ -51,6 +51,11 @@ private:
 
     CachedDataset *m_vehicles;
     PainelComponentes *m_record;
+    // The record panel's controls this panel watches, kept apart from it: they
+    // still send events while the record panel is being destroyed, when its
+    // members may no longer be read.
+    const QObject *m_watchedDescription = nullptr;
+    const QObject *m_watchedLabel = nullptr;
     bool m_leftByMouse = false; // the description was last left by a click
     bool m_emptyNoticePending = false;
 };
