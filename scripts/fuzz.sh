@@ -22,16 +22,7 @@ fi
 bash "$ROOT/scripts/install-packages.sh"
 # clang, and libFuzzer's runtime with the sanitizers' (libclang-rt).
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
-missing=()
-for p in "${FUZZ_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$ROOT/scripts/install-packages.sh" "${FUZZ_PACKAGES[@]}"
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then

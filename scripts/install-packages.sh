@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run and test.
-# Idempotent: packages already present are left alone.
+# Installs every Debian package the project needs to build, run and test,
+# or only the packages named as arguments (for the scripts that need more,
+# such as the fuzzing and screenshot ones). Idempotent: packages already
+# present are left alone.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
@@ -11,6 +13,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev libdw-dev
   xvfb xauth fonts-liberation fonts-quicksand qt6-translations-l10n ccache
 )
+[ $# -eq 0 ] || PACKAGES=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

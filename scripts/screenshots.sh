@@ -28,16 +28,7 @@ say() { printf 'screenshots: %s\n' "$*"; }
 die() { printf 'screenshots: %s\n' "$*" >&2; exit 1; }
 
 # --- packages, build, databases -------------------------------------------
-need=()
-for p in xvfb openbox xdotool imagemagick x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+bash "$ROOT/scripts/install-packages.sh" xvfb openbox xdotool imagemagick x11-utils
 bash "$ROOT/scripts/install-packages.sh"
 BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build.sh"
 
