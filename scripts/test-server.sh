@@ -78,6 +78,25 @@ other_servers_hint() {
   [ -z "$list" ] || printf ' Servidores de teste em execução:%s' "${list%;}"
 }
 
+# A test server whose root folder is gone was left by a test program that
+# died before it could stop it (its temporary folder went with it); it
+# serves nobody and only holds its port. Ends such servers; says how many.
+end_orphaned_servers() {
+  local pid root ended=0
+  for pid in /proc/[0-9]*; do
+    pid=${pid#/proc/}
+    [ "$(fb_pid_comm "$pid")" = "$SERVER_COMM" ] || continue
+    root=$( { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null \
+              | awk '/^FIREBIRD=/ { print substr($0, 10); exit }' || true)
+    [ -n "$root" ] && [ ! -d "$root" ] || continue
+    kill -KILL "$pid" 2>/dev/null || continue
+    fb_wait_pids_gone 10 "$pid" || true
+    fb_say "ended server PID $pid, left behind with its folder $root gone"
+    ended=$((ended + 1))
+  done
+  [ "$ended" -gt 0 ]
+}
+
 configured_port() {
   [ -f "$1/firebird.conf" ] && fb_conf_value "$1/firebird.conf" RemoteServicePort
 }
@@ -208,6 +227,9 @@ start() {
     return 0
   fi
   rm -f "$dir/firebird.pid"
+  if fb_port_open "$HOST" "$port" && end_orphaned_servers; then
+    fb_wait_port_closed "$HOST" "$port" 10 || true
+  fi
   if fb_port_open "$HOST" "$port"; then
     fb_die "a porta $HOST:$port já está em uso por outro processo; pare-o ou escolha outra porta.$(other_servers_hint)"
   fi
