@@ -1,5 +1,6 @@
 #include "core/data/ConnectionSetup.h"
 
+#include "core/suite/FileProblem.h"
 #include "core/suite/SuitePaths.h"
 #include "core/base/Error.h"
 #include "core/text/Win1252.h"
@@ -87,8 +88,7 @@ ClientLibrary clientLibraryFromPathFile(const QString &pathFile)
     QFile file(pathFile);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         throw InputError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                             .arg(QDir::toNativeSeparators(pathFile),
-                                  info.isDir() ? QStringLiteral("é uma pasta") : file.errorString()));
+                             .arg(QDir::toNativeSeparators(pathFile), fileFailureReason(file, FileAccess::Read)));
     }
     // Only the first line counts; it ends at CR, LF or the end of the file.
     QByteArray line;
@@ -97,7 +97,7 @@ ClientLibrary clientLibraryFromPathFile(const QString &pathFile)
         line.append(c);
     if (file.error() != QFileDevice::NoError) {
         throw InputError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                             .arg(QDir::toNativeSeparators(pathFile), file.errorString()));
+                             .arg(QDir::toNativeSeparators(pathFile), fileFailureReason(file, FileAccess::Read)));
     }
     return clientLibraryFromFirstLine(win1252::decode(line));
 }

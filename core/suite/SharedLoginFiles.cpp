@@ -1,6 +1,7 @@
 #include "core/suite/SharedLoginFiles.h"
 
 #include "core/base/Platform.h"
+#include "core/suite/FileProblem.h"
 #include "core/suite/SuitePaths.h"
 #include "core/text/Win1252.h"
 
@@ -291,7 +292,7 @@ bool SharedLoginFiles::stampActivity(const QDateTime &now, QString *problem) con
     }
     if (problem) {
         *problem = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                       .arg(shown(activityPath()), file.errorString());
+                       .arg(shown(activityPath()), fileFailureReason(file, FileAccess::Write));
     }
     return false;
 }

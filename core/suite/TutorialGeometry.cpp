@@ -1,6 +1,7 @@
 #include "core/suite/TutorialGeometry.h"
 
 #include "core/base/Error.h"
+#include "core/suite/FileProblem.h"
 #include "core/suite/SuitePaths.h"
 
 #include <QFile>
@@ -79,7 +80,8 @@ TutorialGeometry TutorialIni::readOrCreate() const
         return defaults;
     }
     if (!file.open(QIODevice::ReadOnly))
-        throw InputError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(m_path, file.errorString()));
+        throw InputError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                             .arg(m_path, fileFailureReason(file, FileAccess::Read)));
     return parse(file.readAll());
 }
 
@@ -90,7 +92,7 @@ void TutorialIni::write(const TutorialGeometry &geometry) const
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes(geometry)) < 0 || !file.commit())
         throw InputError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, file.errorString()));
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, fileFailureReason(file, FileAccess::Write)));
 }
 
 ManualLayout manualLayout(int outerWidth, int outerHeight)
