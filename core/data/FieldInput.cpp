@@ -5,8 +5,10 @@
 
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace cadv {
 
@@ -21,6 +23,35 @@ bool hasFraction(const Value &typed)
     if (auto f = std::get_if<double>(&typed))
         return std::trunc(*f) != *f;
     return false;
+}
+
+// The significant digits of a number's mantissa, as typed ("1.234,50" ->
+// "12345") or as printed ("1.2345e+19" -> "12345"): sign, separators,
+// exponent and the zeros at either end left out.
+std::string significantDigits(QStringView number)
+{
+    std::string digits;
+    for (QChar ch : number) {
+        if (ch == QLatin1Char('e') || ch == QLatin1Char('E'))
+            break;
+        if (ch.isDigit())
+            digits += static_cast<char>(ch.unicode());
+    }
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return {};
+    return digits.substr(first, digits.find_last_not_of('0') - first + 1);
+}
+
+// Whether `value` holds every digit of the number typed as `text`: a double
+// keeps about 16, and a longer number would be stored as another one.
+bool keepsTypedDigits(const QString &text, double value)
+{
+    char buf[64];
+    const auto printed = std::to_chars(buf, buf + sizeof buf, value);
+    if (printed.ec != std::errc())
+        return false;
+    return significantDigits(QString::fromLatin1(buf, printed.ptr - buf)) == significantDigits(text.trimmed());
 }
 
 bool isDate(const fb::Column &c)
@@ -95,6 +126,11 @@ Value valueFromTyped(const fb::Column &c, const QString &text, const QString &la
         const auto v = parseDouble(text);
         if (!v)
             throw ConvertError(outOfRange);
+        if (!keepsTypedDigits(text, *v)) {
+            throw ConvertError(QStringLiteral("Valor com algarismos demais para %1: \"%2\". Digite no máximo 15 "
+                                              "algarismos, fora os zeros do início e do fim.")
+                                   .arg(label, text));
+        }
         return Value(*v);
     }
     if (isDate(c)) {

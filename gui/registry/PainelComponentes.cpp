@@ -210,7 +210,9 @@ void PainelComponentes::installFieldRules()
         return true;
     });
     connect(DBEdit1, &DBEdit::entered, this, [this] {
-        if (m_redirecting)
+        // A description the row refused comes back for correction, not to
+        // be locked under the user's hands.
+        if (m_redirecting || DBEdit1->modified())
             return;
         const QString normalized = normalizeDescription(DBEdit1->text());
         if (normalized != DBEdit1->text())

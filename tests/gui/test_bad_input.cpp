@@ -140,12 +140,14 @@ void replaceText(QWidget *w, const QString &text, Way way)
 }
 
 // Words of the libraries' messages (Qt, the engine, the cache) that must
-// not reach the user.
-bool soundsEnglish(const QString &message)
+// not reach the user; what the user typed, quoted in the message, aside.
+bool soundsEnglish(QString message, const QString &typed)
 {
     static const char *const words[] = {"error", "cannot", "failed", "invalid", "exception", "overflow",
                                         "string", "truncat", "conversion", "arithmetic", "malformed",
                                         "transliterat", "column", "table", "dataset"};
+    if (!typed.isEmpty())
+        message.remove(typed, Qt::CaseInsensitive);
     const QString lower = message.toLower();
     for (const char *w : words) {
         if (lower.contains(QLatin1String(w)))
@@ -183,15 +185,16 @@ QString expectedNumber(const QString &control, const QString &typed)
     return t;
 }
 
-// Lines of a dump difference that belong to other rows than `key` of `table`.
-QStringList foreignChanges(const QString &difference, const QString &table, const QString &key)
+// The difference of two dumps outside the rows of `table` that belong to
+// the vehicle `code`.
+QString otherChanges(test::TableDump before, test::TableDump after, const QString &table, const QString &code)
 {
-    QStringList out;
-    for (const QString &line : difference.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (!(line.mid(2).startsWith(table + QLatin1Char(':')) && line.contains(QStringLiteral("CODIGO=%1|").arg(key))))
-            out << line;
+    const QString mine = QStringLiteral("CODIGO=%1|").arg(code);
+    for (test::TableDump *dump : {&before, &after}) {
+        QStringList &rows = (*dump)[table];
+        rows.removeIf([&mine](const QString &row) { return row.contains(mine); });
     }
-    return out;
+    return test::dumpDifferences(before, after);
 }
 
 } // namespace
@@ -200,19 +203,24 @@ class BadInputTest : public QObject {
     Q_OBJECT
     test::PanelTestEnvironment env;
     test::RecordingMessages &messages = env.messages;
+    // The vehicle the case types for: the demo's, or the one it inserts.
+    QString m_code = kVehicle;
 
     // Opens what the field belongs to on the vehicle and puts the focus in
     // the control (for the grid: its cell editor).
     QWidget *openField(Window &w, const Field &f)
     {
         PainelComponentes *p = w.panel();
-        w.dm.Componentes.locate(QStringLiteral("CODIGO"), kVehicle);
         switch (f.kind) {
         case Kind::Text:
         case Kind::Number: {
             auto *control = p->findChild<QWidget *>(QString::fromLatin1(f.control));
-            if (w.dm.Componentes.state() == DatasetState::Browse)
-                QTest::mouseClick(w.nav("nbEdit"), Qt::LeftButton);
+            if (w.dm.Componentes.state() == DatasetState::Browse) {
+                // A description is typed for a new vehicle; entered any other
+                // way the field is read-only.
+                QTest::mouseClick(w.nav(f.kind == Kind::Text ? "nbInsert" : "nbEdit"), Qt::LeftButton);
+                m_code = w.current("CODIGO");
+            }
             if (f.kind == Kind::Number)
                 QTest::mouseClick(control, Qt::LeftButton);
             [&] { QTRY_VERIFY(control->hasFocus()); }();
@@ -230,6 +238,9 @@ class BadInputTest : public QObject {
             if (!syn->isVisible())
                 QTest::mouseClick(p->botsinonimos, Qt::LeftButton);
             DBGrid *grid = syn->grid();
+            // A refused synonym waits in its open cell for correction.
+            if (grid->viewport()->isAncestorOf(QApplication::focusWidget()))
+                return QApplication::focusWidget();
             grid->setFocus();
             grid->setCurrentIndex(grid->model()->index(grid->dataset()->currentIndex(), 0));
             QTest::keyClick(grid, Qt::Key_F2);
@@ -252,9 +263,13 @@ class BadInputTest : public QObject {
         case Kind::Memo:
             QTest::mouseClick(w.form->PainelFichaTecnica_->BotFecharFT, Qt::LeftButton);
             break;
-        case Kind::Synonym:
+        case Kind::Synonym: {
+            // The entry runs once the editor has handed over its text.
+            const QString before = stored(w, f);
             QTest::keyClick(control, Qt::Key_Return);
+            QTest::qWaitFor([&] { return !messages.shown.isEmpty() || stored(w, f) != before; }, 1000);
             break;
+        }
         }
         QTest::qWait(20);
     }
@@ -262,11 +277,11 @@ class BadInputTest : public QObject {
     QString stored(Window &w, const Field &f)
     {
         if (f.kind == Kind::Synonym)
-            return w.server(QStringLiteral("select list(APELIDO, '|') from SINONIMO where CODIGO = ?"), {kVehicle});
+            return w.server(QStringLiteral("select list(APELIDO, '|') from SINONIMO where CODIGO = ?"), {m_code});
         const QString sql = f.kind == Kind::Number
             ? QStringLiteral("select cast(%1 as varchar(60)) from COMPONEN where CODIGO = ?")
             : QStringLiteral("select %1 from COMPONEN where CODIGO = ?");
-        const QString v = w.server(sql.arg(QString::fromLatin1(f.column)), {kVehicle});
+        const QString v = w.server(sql.arg(QString::fromLatin1(f.column)), {m_code});
         return f.kind == Kind::Number ? plainNumber(v) : v;
     }
 
@@ -336,6 +351,10 @@ private Q_SLOTS:
         Window w;
         QVERIFY(w.ready());
         w.form->setFinancialRight(true);
+        QVERIFY(w.dm.Componentes.locate(QStringLiteral("CODIGO"), kVehicle));
+        m_code = kVehicle;
+        if (f.kind == Kind::Text) // the vehicle about to be inserted
+            m_code = QStringLiteral("%1").arg(w.server(QStringLiteral("select max(cast(CODIGO as integer)) + 1 from COMPONEN")).toInt(), 6, 10, QLatin1Char('0'));
         const test::TableDump before = test::dumpTables(w.db.attachment());
         const QString storedBefore = stored(w, f);
         const QString table = QString::fromLatin1(f.table);
@@ -345,16 +364,19 @@ private Q_SLOTS:
         replaceText(control, text, Way(way));
         const QString typed = f.kind == Kind::Memo ? static_cast<QPlainTextEdit *>(control)->toPlainText()
                                                    : static_cast<QLineEdit *>(control)->text();
-        // What the control holds is what the user sees: a key it refused is no loss.
-        if (Way(way) == Way::Keys && !(f.kind == Kind::Text && typed != text))
+        // A paste may lose what a line cannot hold; what the control shows is
+        // what the user sees, and what must be stored.
+        if (Way(way) == Way::Keys)
             QCOMPARE(typed, text);
         store(w, f, control);
 
         QVERIFY2(messages.reports.isEmpty(), qPrintable(messages.reports.join(QLatin1Char('\n'))));
-        const QString difference = test::dumpDifferences(before, test::dumpTables(w.db.attachment()));
+        const test::TableDump after = test::dumpTables(w.db.attachment());
+        const QString difference = test::dumpDifferences(before, after);
+        qInfo("OUTCOME %s", messages.shown.isEmpty() ? "stored" : "told");
         if (!messages.shown.isEmpty()) {
             for (const QString &m : messages.shown)
-                QVERIFY2(!soundsEnglish(m), qPrintable(m));
+                QVERIFY2(!soundsEnglish(m, text), qPrintable(m));
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
             QCOMPARE(stored(w, f), storedBefore);
         } else {
@@ -363,8 +385,8 @@ private Q_SLOTS:
             const QString got = stored(w, f);
             QVERIFY2(got == want, qPrintable(QStringLiteral("stored %1 (%2 chars) for %3 (%4 chars)")
                                                  .arg(got.left(80)).arg(got.size()).arg(want.left(80)).arg(want.size())));
-            const QStringList foreign = foreignChanges(difference, table, kVehicle);
-            QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
+            const QString others = otherChanges(before, after, table, m_code);
+            QVERIFY2(others.isEmpty(), qPrintable(others));
         }
 
         // The program goes on: a good value typed next is stored.
@@ -428,7 +450,8 @@ private Q_SLOTS:
         lookUp(text, Way(way));
         QVERIFY2(messages.reports.isEmpty(), qPrintable(messages.reports.join(QLatin1Char('\n'))));
         for (const QString &m : messages.shown)
-            QVERIFY2(!soundsEnglish(m), qPrintable(m));
+            QVERIFY2(!soundsEnglish(m, text), qPrintable(m));
+        qInfo("OUTCOME %s", messages.shown.isEmpty() ? "nothing told" : "told");
         if (login) // no such user, whatever was typed
             QCOMPARE(messages.shown.size(), 1);
         const QString difference = test::dumpDifferences(before, test::dumpTables(w.db.attachment()));
@@ -470,6 +493,7 @@ private Q_SLOTS:
         QFETCH(int, way);
         QFETCH(bool, mustBeTold);
         const QString path = env.suite.filePath(QStringLiteral("TUTORIAL.BD"));
+        QFile::remove(path);
         createManualDatabase(test::client(), path);
         fb::ConnectParams p;
         p.database = path;
@@ -498,7 +522,8 @@ private Q_SLOTS:
         const auto [warned, shown] = openAndType(text, Way(way));
         QVERIFY2(messages.reports.isEmpty(), qPrintable(messages.reports.join(QLatin1Char('\n'))));
         for (const QString &m : messages.shown)
-            QVERIFY2(!soundsEnglish(m), qPrintable(m));
+            QVERIFY2(!soundsEnglish(m, text), qPrintable(m));
+        qInfo("OUTCOME %s", warned ? "warned" : messages.shown.isEmpty() ? "stored" : "told");
         const QString storedText = QString(shown).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         if (warned) {
             QCOMPARE(page(), storedText.left(TForm2::PageLimit));

@@ -50,6 +50,13 @@ TEST(FieldInput, TypedTextBecomesTheColumnsValueOrTheUsersMessage)
         {&Custo, "99999999999,5", {}, "Valor fora do limite para Descrição: \"99999999999,5\"."},
         {&Estoque, "0,1", Value(0.1), nullptr},
         {&Estoque, "1,2,3", {}, "Valor inválido para Descrição: \"1,2,3\". Digite um número, como 1.234,56."},
+        // A double keeps about 16 digits: more would store another number.
+        {&Estoque, "1.234,56", Value(1234.56), nullptr},
+        {&Estoque, "100.000.000.000.000.000.000", Value(1e20), nullptr},
+        {&Estoque, "1,5E+300", Value(1.5e300), nullptr},
+        {&Estoque, "12345678901234567890", {},
+         "Valor com algarismos demais para Descrição: \"12345678901234567890\". Digite no máximo 15 algarismos, fora "
+         "os zeros do início e do fim."},
         {&Validade, "31/12/2026", Value(wallClock(QDate(2026, 12, 31), QTime(0, 0))), nullptr},
         {&Validade, "31/02/2025", {}, "Valor inválido para Descrição: \"31/02/2025\". Digite uma data como 31/12/2024."},
     };
