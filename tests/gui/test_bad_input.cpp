@@ -12,16 +12,22 @@
 #include "gui/controls/DBGrid.h"
 #include "gui/controls/DBMemo.h"
 #include "gui/kit/ContextHelp.h"
+#include "gui/kit/PickList.h"
 #include "gui/lists/PainelFichaTecnica.h"
+#include "gui/lists/PainelIncompat.h"
+#include "gui/lists/PainelItens.h"
 #include "gui/lists/PainelSinonimos.h"
 #include "gui/lists/Panel9.h"
 #include "gui/login/PainelLogin.h"
+#include "gui/registry/PainelDCB.h"
+#include <QLabel>
 #include "gui/manual/TForm2.h"
 #include "tests/support/TableDump.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -33,31 +39,42 @@ namespace {
 // Creme d'agua: no synonym, no sheet in the demo data.
 const QString kVehicle = QStringLiteral("000007");
 
-enum class Kind { Text, Number, Memo, Synonym };
+enum class Kind { Text, Number, Combo, Memo, Synonym, Substance, Quantity };
 enum class Way { Keys, Paste };
 
-// A field that stores what is typed: its control, the column it is bound to
-// and how its value reaches the database.
+// A field that stores what is typed: its control, the column it is bound
+// to, the column of that table holding the vehicle's code, and how its
+// value reaches the database.
 struct Field {
     const char *control;
     const char *table;
     const char *column;
+    const char *owner;
     Kind kind;
 };
 
 const Field kFields[] = {
-    {"DBEdit1", "COMPONEN", "COMPONENTE", Kind::Text},
-    {"DBEdit2", "COMPONEN", "CUSTOUNITR", Kind::Number},
-    {"DBEdit5", "COMPONEN", "MULTIPLICADOR", Kind::Number},
-    {"DBEdit6", "COMPONEN", "DIVISORUNID", Kind::Number},
-    {"DBEdit25", "COMPONEN", "ESTOQUECRITICO", Kind::Number},
-    {"DBEdit90", "COMPONEN", "ESTOQUEMAXIMO", Kind::Number},
-    {"DBEdit9", "COMPONEN", "FATORCORRECAO", Kind::Number},
-    {"DBDensidade", "COMPONEN", "DENSIDADE", Kind::Number},
-    {"DBEdit16", "COMPONEN", "CUSTOFIXO", Kind::Number},
-    {"DBFichaTec", "COMPONEN", "FICHATECNICA", Kind::Memo},
-    {"GradeSinonimos", "SINONIMO", "APELIDO", Kind::Synonym},
+    {"DBEdit1", "COMPONEN", "COMPONENTE", "CODIGO", Kind::Text},
+    {"DBEdit2", "COMPONEN", "CUSTOUNITR", "CODIGO", Kind::Number},
+    {"DBEdit5", "COMPONEN", "MULTIPLICADOR", "CODIGO", Kind::Number},
+    {"DBCBUnid", "COMPONEN", "UNID", "CODIGO", Kind::Combo},
+    {"DBCBUnidVenda", "COMPONEN", "UNID_VENDA", "CODIGO", Kind::Combo},
+    {"DBEdit6", "COMPONEN", "DIVISORUNID", "CODIGO", Kind::Number},
+    {"DBEdit25", "COMPONEN", "ESTOQUECRITICO", "CODIGO", Kind::Number},
+    {"DBEdit90", "COMPONEN", "ESTOQUEMAXIMO", "CODIGO", Kind::Number},
+    {"DBEdit9", "COMPONEN", "FATORCORRECAO", "CODIGO", Kind::Number},
+    {"DBDensidade", "COMPONEN", "DENSIDADE", "CODIGO", Kind::Number},
+    {"DBEdit16", "COMPONEN", "CUSTOFIXO", "CODIGO", Kind::Number},
+    {"DBComboBox2", "COMPONEN", "USAR_FORMPRECO", "CODIGO", Kind::Combo},
+    {"DBFichaTec", "COMPONEN", "FICHATECNICA", "CODIGO", Kind::Memo},
+    {"GradeSinonimos", "SINONIMO", "APELIDO", "CODIGO", Kind::Synonym},
+    {"GradeIncompat", "INCOMPAT", "SUBSTANCIA", "CODIGO", Kind::Substance},
+    {"GradeItens", "ITENSASS", "SUBSTANCIA", "CODIGOCOMP", Kind::Substance},
+    {"GradeItens", "ITENSASS", "QUANTIDADE", "CODIGOCOMP", Kind::Quantity},
 };
+
+// A component every list may name.
+const QString kSubstance = QStringLiteral("Ureia");
 
 // Texts a user should not be able to spoil anything with. "width+1" is
 // made to measure: one character more than the column holds.
@@ -79,16 +96,19 @@ QString megabyte()
     return s;
 }
 
+// `width` 0: no limit. Texts that could be stored are cut to the width, so
+// that a narrow column gets them too.
 QList<Input> textInputs(int width)
 {
+    const auto fit = [width](const QString &s) { return width > 0 ? s.left(width) : s; };
     return {
-        {"quotes and SQL", QStringLiteral("O'Brien \"x\"; drop table COMPONEN; --"), Way::Keys, false},
+        {"quotes and SQL", fit(QStringLiteral("'\"; drop table COMPONEN; --")), Way::Keys, false},
         {"width", QString(width, QLatin1Char('w')), Way::Keys, false},
         {"width+1", QString(width + 1, QLatin1Char('w')), Way::Keys, true},
         {"omega", QStringLiteral("Gel Ω"), Way::Keys, true},
         {"emoji", QStringLiteral("Gel 😀"), Way::Keys, true},
-        {"Windows-1252 beyond Latin-1", QStringLiteral("€ “Gel” — ‰ Œ"), Way::Keys, false},
-        {"NUL and controls", QStringLiteral("a\u0000b\u0001c\u001bd\te"), Way::Paste, false},
+        {"Windows-1252 beyond Latin-1", fit(QStringLiteral("€“”— Gel ‰ Œ")), Way::Keys, false},
+        {"NUL and controls", fit(QStringLiteral("\u0000\u0001\u001b\ta")), Way::Paste, false},
     };
 }
 
@@ -185,11 +205,12 @@ QString expectedNumber(const QString &control, const QString &typed)
     return t;
 }
 
-// The difference of two dumps outside the rows of `table` that belong to
-// the vehicle `code`.
-QString otherChanges(test::TableDump before, test::TableDump after, const QString &table, const QString &code)
+// The difference of two dumps outside the rows of the field's table that
+// belong to the vehicle `code`.
+QString otherChanges(test::TableDump before, test::TableDump after, const Field &f, const QString &code)
 {
-    const QString mine = QStringLiteral("CODIGO=%1|").arg(code);
+    const QString table = QString::fromLatin1(f.table);
+    const QString mine = QStringLiteral("%1=%2|").arg(QLatin1String(f.owner), code);
     for (test::TableDump *dump : {&before, &after}) {
         QStringList &rows = (*dump)[table];
         rows.removeIf([&mine](const QString &row) { return row.contains(mine); });
@@ -206,14 +227,38 @@ class BadInputTest : public QObject {
     // The vehicle the case types for: the demo's, or the one it inserts.
     QString m_code = kVehicle;
 
+    // The editor of the grid's current row in `column`: the one already open
+    // (a refused value waits there for correction), else opened by F2 on
+    // the current row or, when the list rests, on a new one.
+    static QWidget *cellEditor(DBGrid *grid, int column)
+    {
+        if (grid->viewport()->isAncestorOf(QApplication::focusWidget()))
+            return QApplication::focusWidget();
+        grid->setFocus();
+        if (grid->dataset()->state() == DatasetState::Browse && column == 0)
+            QTest::keyClick(grid, Qt::Key_Insert);
+        grid->setCurrentIndex(grid->model()->index(grid->dataset()->currentIndex(), column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        return editor && grid->viewport()->isAncestorOf(editor) ? editor : nullptr;
+    }
+
+    SubstanceListPanel *listPanel(Window &w, const Field &f) const
+    {
+        if (QLatin1String(f.table) == QLatin1String("INCOMPAT"))
+            return w.form->PainelIncompat_;
+        return w.form->PainelItens_;
+    }
+
     // Opens what the field belongs to on the vehicle and puts the focus in
-    // the control (for the grid: its cell editor).
+    // the control (for a grid: its cell editor), as a user gets there.
     QWidget *openField(Window &w, const Field &f)
     {
         PainelComponentes *p = w.panel();
         switch (f.kind) {
         case Kind::Text:
-        case Kind::Number: {
+        case Kind::Number:
+        case Kind::Combo: {
             auto *control = p->findChild<QWidget *>(QString::fromLatin1(f.control));
             if (w.dm.Componentes.state() == DatasetState::Browse) {
                 // A description is typed for a new vehicle; entered any other
@@ -221,43 +266,59 @@ class BadInputTest : public QObject {
                 QTest::mouseClick(w.nav(f.kind == Kind::Text ? "nbInsert" : "nbEdit"), Qt::LeftButton);
                 m_code = w.current("CODIGO");
             }
-            if (f.kind == Kind::Number)
+            if (f.kind != Kind::Text && !control->hasFocus())
                 QTest::mouseClick(control, Qt::LeftButton);
-            [&] { QTRY_VERIFY(control->hasFocus()); }();
+            if (!QTest::qWaitFor([control] { return control->hasFocus(); }))
+                return nullptr;
+            if (auto *combo = qobject_cast<QComboBox *>(control))
+                return combo->lineEdit();
             return control;
         }
         case Kind::Memo: {
             PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
             if (!sheet->isVisible())
                 QTest::mouseClick(p->BotFichaTec, Qt::LeftButton);
-            [&] { QTRY_VERIFY(sheet->DBFichaTec->hasFocus()); }();
-            return sheet->DBFichaTec;
+            return QTest::qWaitFor([sheet] { return sheet->DBFichaTec->hasFocus(); }) ? sheet->DBFichaTec : nullptr;
         }
         case Kind::Synonym: {
             PainelSinonimos *syn = w.form->PainelSinonimos_;
             if (!syn->isVisible())
                 QTest::mouseClick(p->botsinonimos, Qt::LeftButton);
-            DBGrid *grid = syn->grid();
-            // A refused synonym waits in its open cell for correction.
-            if (grid->viewport()->isAncestorOf(QApplication::focusWidget()))
-                return QApplication::focusWidget();
-            grid->setFocus();
-            grid->setCurrentIndex(grid->model()->index(grid->dataset()->currentIndex(), 0));
-            QTest::keyClick(grid, Qt::Key_F2);
-            QWidget *editor = QApplication::focusWidget();
-            [&] { QVERIFY(editor && grid->viewport()->isAncestorOf(editor)); }();
-            return editor;
+            return cellEditor(syn->grid(), 0);
+        }
+        case Kind::Substance:
+        case Kind::Quantity: {
+            SubstanceListPanel *list = listPanel(w, f);
+            if (!list->isVisible())
+                QTest::mouseClick(f.kind == Kind::Quantity || list == w.form->PainelItens_ ? p->BotItens
+                                                                                              : p->BotIncompat,
+                                  Qt::LeftButton);
+            if (f.kind == Kind::Substance)
+                return cellEditor(list->grid(), 0);
+            // The percentage of a row that names its substance.
+            CachedDataset &items = w.dm.ItensAss;
+            if (items.text(QStringLiteral("SUBSTANCIA")) != kSubstance) {
+                QWidget *name = cellEditor(list->grid(), 0);
+                if (!name)
+                    return nullptr;
+                replaceText(name, kSubstance, Way::Keys);
+                QTest::keyClick(name, Qt::Key_Return);
+                QTest::qWait(20);
+            }
+            return cellEditor(list->grid(), 1);
         }
         }
         return nullptr;
     }
 
-    // What the user does to store the field's text.
-    void store(Window &w, const Field &f, QWidget *control)
+    // What the user does to store the field's text. A substance that names
+    // nothing known opens the nearest options, which Esc leaves: `offered`.
+    void store(Window &w, const Field &f, QWidget *control, bool *offered = nullptr)
     {
         switch (f.kind) {
         case Kind::Text:
         case Kind::Number:
+        case Kind::Combo:
             QTest::mouseClick(w.nav("nbPost"), Qt::LeftButton);
             break;
         case Kind::Memo:
@@ -270,33 +331,77 @@ class BadInputTest : public QObject {
             QTest::qWaitFor([&] { return !messages.shown.isEmpty() || stored(w, f) != before; }, 1000);
             break;
         }
+        case Kind::Substance:
+        case Kind::Quantity: {
+            SubstanceListPanel *list = listPanel(w, f);
+            QTest::keyClick(control, Qt::Key_Return);
+            QTest::qWait(20);
+            if (list->pickList()->isVisible()) {
+                if (offered)
+                    *offered = true;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            }
+            // Items are stored by "&OK"; an incompatibility by its Enter.
+            if (list == w.form->PainelItens_ && messages.shown.isEmpty())
+                QTest::mouseClick(list->okButton(), Qt::LeftButton);
+            break;
+        }
         }
         QTest::qWait(20);
     }
 
     QString stored(Window &w, const Field &f)
     {
-        if (f.kind == Kind::Synonym)
-            return w.server(QStringLiteral("select list(APELIDO, '|') from SINONIMO where CODIGO = ?"), {m_code});
-        const QString sql = f.kind == Kind::Number
-            ? QStringLiteral("select cast(%1 as varchar(60)) from COMPONEN where CODIGO = ?")
-            : QStringLiteral("select %1 from COMPONEN where CODIGO = ?");
-        const QString v = w.server(sql.arg(QString::fromLatin1(f.column)), {m_code});
-        return f.kind == Kind::Number ? plainNumber(v) : v;
+        const QString column = QString::fromLatin1(f.column);
+        const QString where = QStringLiteral(" from %1 where %2 = ?").arg(QLatin1String(f.table), QLatin1String(f.owner));
+        switch (f.kind) {
+        case Kind::Synonym:
+        case Kind::Substance:
+            return w.server(QStringLiteral("select list(%1, '|')").arg(column) + where, {m_code});
+        case Kind::Number:
+            return plainNumber(w.server(QStringLiteral("select cast(%1 as varchar(60))").arg(column) + where, {m_code}));
+        case Kind::Quantity:
+            return plainNumber(w.server(QStringLiteral("select cast(%1 as varchar(60))").arg(column) + where +
+                                            QStringLiteral(" and SUBSTANCIA = ?"),
+                                        {m_code, kSubstance}));
+        default:
+            return w.server(QStringLiteral("select %1").arg(column) + where, {m_code});
+        }
     }
 
     QString expected(const Field &f, const QString &typed)
     {
         switch (f.kind) {
         case Kind::Number:
+        case Kind::Quantity:
             return expectedNumber(QString::fromLatin1(f.control), typed);
         case Kind::Memo:
             return QString(typed).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        case Kind::Combo:
+            return typed;
         case Kind::Text:
         case Kind::Synonym:
+        case Kind::Substance:
             return normalizeDescription(typed);
         }
         return {};
+    }
+
+    // A good value for the field, typed after the bad one.
+    static QString good(const Field &f)
+    {
+        switch (f.kind) {
+        case Kind::Number:
+        case Kind::Quantity:
+            return QStringLiteral("2,5");
+        case Kind::Combo:
+            return QLatin1String(f.column) == QLatin1String("USAR_FORMPRECO") ? QStringLiteral("N") : QStringLiteral("kg");
+        case Kind::Substance:
+            return kSubstance;
+        default:
+            return QStringLiteral("Base boa");
+        }
     }
 
 private Q_SLOTS:
@@ -322,7 +427,7 @@ private Q_SLOTS:
         for (int i = 0; i < int(std::size(kFields)); ++i) {
             const Field &f = kFields[i];
             QList<Input> inputs;
-            if (f.kind == Kind::Number) {
+            if (f.kind == Kind::Number || f.kind == Kind::Quantity) {
                 inputs = numberInputs();
             } else {
                 // A text blob has no width; a megabyte stands for "too much".
@@ -335,7 +440,7 @@ private Q_SLOTS:
                     inputs << Input{"a megabyte pasted", megabyte(), Way::Paste, false};
             }
             for (const Input &in : inputs) {
-                QTest::addRow("%s %s", f.control, in.name)
+                QTest::addRow("%s.%s %s", f.control, f.column, in.name)
                     << i << in.text << int(in.way) << in.mustBeTold;
             }
         }
@@ -353,28 +458,24 @@ private Q_SLOTS:
         w.form->setFinancialRight(true);
         QVERIFY(w.dm.Componentes.locate(QStringLiteral("CODIGO"), kVehicle));
         m_code = kVehicle;
-        if (f.kind == Kind::Text) // the vehicle about to be inserted
-            m_code = QStringLiteral("%1").arg(w.server(QStringLiteral("select max(cast(CODIGO as integer)) + 1 from COMPONEN")).toInt(), 6, 10, QLatin1Char('0'));
-        const test::TableDump before = test::dumpTables(w.db.attachment());
-        const QString storedBefore = stored(w, f);
-        const QString table = QString::fromLatin1(f.table);
-
+        // Opening stores nothing but, for a percentage, the row it belongs to.
         QWidget *control = openField(w, f);
         QVERIFY(control);
+        const test::TableDump before = test::dumpTables(w.db.attachment());
+        const QString storedBefore = stored(w, f);
         replaceText(control, text, Way(way));
         const QString typed = f.kind == Kind::Memo ? static_cast<QPlainTextEdit *>(control)->toPlainText()
                                                    : static_cast<QLineEdit *>(control)->text();
-        // A paste may lose what a line cannot hold; what the control shows is
-        // what the user sees, and what must be stored.
-        if (Way(way) == Way::Keys)
-            QCOMPARE(typed, text);
-        store(w, f, control);
+        // Every character reaches the control, pasted ones too.
+        QCOMPARE(typed, text);
+        bool offered = false;
+        store(w, f, control, &offered);
 
         QVERIFY2(messages.reports.isEmpty(), qPrintable(messages.reports.join(QLatin1Char('\n'))));
         const test::TableDump after = test::dumpTables(w.db.attachment());
         const QString difference = test::dumpDifferences(before, after);
-        qInfo("OUTCOME %s", messages.shown.isEmpty() ? "stored" : "told");
-        if (!messages.shown.isEmpty()) {
+        qInfo("OUTCOME %s", offered ? "offered" : messages.shown.isEmpty() ? "stored" : "told");
+        if (!messages.shown.isEmpty() || offered) {
             for (const QString &m : messages.shown)
                 QVERIFY2(!soundsEnglish(m, text), qPrintable(m));
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -385,22 +486,23 @@ private Q_SLOTS:
             const QString got = stored(w, f);
             QVERIFY2(got == want, qPrintable(QStringLiteral("stored %1 (%2 chars) for %3 (%4 chars)")
                                                  .arg(got.left(80)).arg(got.size()).arg(want.left(80)).arg(want.size())));
-            const QString others = otherChanges(before, after, table, m_code);
+            const QString others = otherChanges(before, after, f, m_code);
             QVERIFY2(others.isEmpty(), qPrintable(others));
         }
 
         // The program goes on: a good value typed next is stored.
         messages.clear();
-        const QString good = f.kind == Kind::Number ? QStringLiteral("2,5") : QStringLiteral("Base boa");
         control = openField(w, f);
         QVERIFY(control);
-        replaceText(control, good, Way::Keys);
+        replaceText(control, good(f), Way::Keys);
         store(w, f, control);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
-        if (f.kind == Kind::Synonym)
-            QVERIFY2(stored(w, f).split(QLatin1Char('|')).contains(QStringLiteral("Base boa")), qPrintable(stored(w, f)));
+        QVERIFY2(messages.reports.isEmpty(), qPrintable(messages.reports.join(QLatin1Char('\n'))));
+        const QString want = expected(f, good(f));
+        if (f.kind == Kind::Synonym || f.kind == Kind::Substance)
+            QVERIFY2(stored(w, f).split(QLatin1Char('|')).contains(want), qPrintable(stored(w, f)));
         else
-            QCOMPARE(stored(w, f), f.kind == Kind::Number ? QStringLiteral("2.5") : QStringLiteral("Base boa"));
+            QCOMPARE(stored(w, f), want);
     }
 
     // Fields that only look something up: whatever is typed, the database
@@ -412,7 +514,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("way");
         // The search reads descriptions (70) and synonyms (40); the login
         // names a user of up to 30 characters.
-        const std::pair<const char *, int> lookups[] = {{"NomeComponente", 70}, {"EditNome", 30}, {"EditSenhaU", 30}};
+        // The DCB list is found by its description (70).
+        const std::pair<const char *, int> lookups[] = {
+            {"NomeComponente", 70}, {"EditDescr", 70}, {"EditNome", 30}, {"EditSenhaU", 30}};
         for (const auto &[control, w] : lookups) {
             for (const Input &in : textInputs(w))
                 QTest::addRow("%s %s", control, in.name) << QString::fromLatin1(control) << in.text << int(in.way);
@@ -423,7 +527,8 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, text);
         QFETCH(int, way);
-        const bool login = control != QLatin1String("NomeComponente");
+        const bool login = control.startsWith(QLatin1String("Edit")) && control != QLatin1String("EditDescr");
+        const bool dcb = control == QLatin1String("EditDescr");
         Window w(test::WindowOptions{.realLogin = login});
         QVERIFY(w.ready());
         const test::TableDump before = test::dumpTables(w.db.attachment());
@@ -438,6 +543,13 @@ private Q_SLOTS:
                 QTRY_VERIFY(loginPanel->EditSenhaU->hasFocus());
                 replaceText(loginPanel->EditSenhaU, name ? QStringLiteral("123") : typed, name ? Way::Keys : how);
                 QTest::mouseClick(loginPanel->BotOkSenha, Qt::LeftButton);
+            } else if (dcb) {
+                PainelDCB *list = w.form->PainelDCB_;
+                if (!list->isVisible())
+                    QTest::mouseDClick(w.panel()->descriptionLabel, Qt::LeftButton);
+                QTRY_VERIFY(list->EditDescr->hasFocus());
+                replaceText(list->EditDescr, typed, how);
+                QTest::keyClick(list->EditDescr, Qt::Key_Return);
             } else {
                 QTest::mouseClick(w.panel()->BotPesqcomp, Qt::LeftButton);
                 QLineEdit *box = w.form->Panel9_->NomeComponente;
@@ -467,6 +579,11 @@ private Q_SLOTS:
             QTest::mouseClick(loginPanel->BotOkSenha, Qt::LeftButton);
             QTRY_VERIFY(w.panel()->isVisible());
             QVERIFY2(!loginPanel->isVisible(), "still on the login panel");
+        } else if (dcb) {
+            // Back in the box, a known description brings its row up.
+            QTest::mouseClick(w.form->PainelDCB_->EditDescr, Qt::LeftButton);
+            lookUp(QStringLiteral("Acido s"), Way::Keys);
+            QVERIFY(w.dm2.DCB.text(QStringLiteral("DESCRICAO")).startsWith(QStringLiteral("Acido s"), Qt::CaseInsensitive));
         } else {
             if (w.form->Panel9_->isVisible())
                 QTest::keyClick(w.form->Panel9_->NomeComponente, Qt::Key_Escape);
