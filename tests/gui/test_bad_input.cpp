@@ -19,15 +19,15 @@
 #include "gui/lists/PainelSinonimos.h"
 #include "gui/lists/Panel9.h"
 #include "gui/login/PainelLogin.h"
-#include "gui/registry/PainelDCB.h"
-#include <QLabel>
 #include "gui/manual/TForm2.h"
+#include "gui/registry/PainelDCB.h"
 #include "tests/support/TableDump.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -176,7 +176,7 @@ bool soundsEnglish(QString message, const QString &typed)
     return false;
 }
 
-// A stored number as plain text: "1234.56", "-1"; NUL as "<null>".
+// A stored number as plain text: "1234.56", "-1"; NULL as "<null>".
 QString plainNumber(QString s)
 {
     if (s.isEmpty())
