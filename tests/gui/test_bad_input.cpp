@@ -66,6 +66,7 @@ const Field kFields[] = {
     {"DBDensidade", "COMPONEN", "DENSIDADE", "CODIGO", Kind::Number},
     {"DBEdit16", "COMPONEN", "CUSTOFIXO", "CODIGO", Kind::Number},
     {"DBComboBox2", "COMPONEN", "USAR_FORMPRECO", "CODIGO", Kind::Combo},
+    {"DBEdit8", "COMPONEN", "PRECOR", "CODIGO", Kind::Number},
     {"DBFichaTec", "COMPONEN", "FICHATECNICA", "CODIGO", Kind::Memo},
     {"GradeSinonimos", "SINONIMO", "APELIDO", "CODIGO", Kind::Synonym},
     {"GradeIncompat", "INCOMPAT", "SUBSTANCIA", "CODIGO", Kind::Substance},
