@@ -79,7 +79,8 @@ PainelItens::PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDa
                 }));
     };
     watchColumns();
-    disconnect(BotFechaItens, &QPushButton::clicked, this, &SubstanceListPanel::closePanel);
+    // In place of the list's own handler of "&OK", the only one it gave this panel.
+    disconnect(BotFechaItens, &QPushButton::clicked, this, nullptr);
     connect(BotFechaItens, &QPushButton::clicked, this, guard([this] { confirm(); }));
 }
 
