@@ -29,7 +29,8 @@ QMenu *declareHelpSubjects(TFormCadCaps &form)
     PainelComponentes *p = form.PainelComponentes_;
     auto *popup = new QMenu(&form);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
-    QObject::connect(popup->addAction(QStringLiteral("Ajuda")), &QAction::triggered, &form, guard([] { help::openManual(); }));
+    QObject::connect(popup->addAction(QStringLiteral("Ajuda")), &QAction::triggered, &form,
+                     guard([] { help::openManual(); }));
 
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
     help::declare(p, s("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"), On::MouseMove | On::Enter);

@@ -102,7 +102,8 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PainelComponentes_->hide();
     pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, PainelComponentes_);
     m_keys.addPanel(pnlTabelaComp_);
-    connect(PainelComponentes_->botgradecomp, &QPushButton::clicked, pnlTabelaComp_, guard([p = pnlTabelaComp_] { p->open(); }));
+    connect(PainelComponentes_->botgradecomp, &QPushButton::clicked, pnlTabelaComp_,
+            guard([p = pnlTabelaComp_] { p->open(); }));
     PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, PainelComponentes_, this, PainelComponentes_);
     m_keys.addPanel(PainelDCB_);
     Panel9_ = new Panel9(*dm, this, PainelComponentes_->BotPesqcomp, PainelComponentes_);
@@ -126,8 +127,10 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
         p->hide();
         m_keys.addPanel(p);
     }
-    connect(PainelComponentes_->BotIncompat, &QPushButton::clicked, PainelIncompat_, guard([p = PainelIncompat_] { p->open(); }));
-    connect(PainelComponentes_->BotItens, &QPushButton::clicked, PainelItens_, guard([p = PainelItens_] { p->open(); }));
+    connect(PainelComponentes_->BotIncompat, &QPushButton::clicked, PainelIncompat_,
+            guard([p = PainelIncompat_] { p->open(); }));
+    connect(PainelComponentes_->BotItens, &QPushButton::clicked, PainelItens_,
+            guard([p = PainelItens_] { p->open(); }));
     PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, PainelComponentes_);
     m_keys.addPanel(PainelFichaTecnica_);
     connect(PainelComponentes_->BotFichaTec, &QPushButton::clicked, PainelFichaTecnica_,
