@@ -20,7 +20,15 @@ if [ "${1:-}" = --sanitize ]; then
   # Leaks of the libraries we load but do not build (the Firebird client and
   # engine, fontconfig) are theirs; ours are still reported.
   export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitize.supp:print_suppressions=0"
-  export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1"
+  # The runtime's __tls_get_addr hook (GCC 12) takes a thread-local block
+  # that glibc happens to place 16 bytes past a page boundary for one with a
+  # glibc 2.24 header, and reads the words before it as the block's place
+  # and size: by chance, in about one program in ten that loads the Firebird
+  # engine (whose thread-locals are all such blocks), LeakSanitizer then
+  # scans a wild range and dies at exit ("Tracer caught signal 11"). Without
+  # the hook no root is lost: this glibc allocates those blocks with malloc
+  # and points to them from the thread's own static block, which is scanned.
+  export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"

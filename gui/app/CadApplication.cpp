@@ -4,10 +4,12 @@
 #include "gui/kit/PanelKit.h"
 
 #include <QDir>
+#include <QDebug>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <atomic>
 
 namespace cadv {
 
@@ -34,14 +36,29 @@ RuntimeFolder::RuntimeFolder()
 #endif
 }
 
+namespace {
+
+std::atomic<int> netCatches{0};
+
+} // namespace
+
+int CadApplication::errorsPastHandlers()
+{
+    return netCatches;
+}
+
 bool CadApplication::notify(QObject *receiver, QEvent *event)
 {
+    // Read now: the receiver may be gone by the time an error arrives here.
+    const int type = event ? static_cast<int>(event->type()) : -1;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        reportError(e);
     } catch (...) {
-        reportError(QStringLiteral("UnknownError"), QStringLiteral("Erro desconhecido."));
+        ++netCatches;
+        // For a developer reading the output; the user gets the report.
+        qCritical("An error crossed Qt's event dispatch (event type %d): the handler that raised it must catch it",
+                  type);
+        guarded([] { throw; }); // told as any handler tells it
     }
     return false;
 }

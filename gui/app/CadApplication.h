@@ -6,14 +6,19 @@
 
 namespace cadv {
 
-// The application object: an error that no rule handled, raised while an
-// event is handled, goes to the general error report; that event's action
-// stops there and the program goes on.
+// The application object. Every handler of a user's action catches its own
+// errors (see guarded()); one that still reaches notify() has already been
+// unwound through Qt's event dispatch, which is not safe to unwind through.
+// The catch there is only a last net: the error goes to the general report
+// and the program goes on as well as it can, and it is counted so that the
+// tests fail when any handler lets one through.
 class CadApplication : public QApplication {
     Q_OBJECT
 public:
     CadApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+    // Errors the net in notify() caught since the program started.
+    static int errorsPastHandlers();
 };
 
 // Qt's runtime folder (XDG_RUNTIME_DIR), which a desktop session provides.

@@ -1,6 +1,7 @@
 #include "gui/app/HelpSubjects.h"
 
 #include "gui/app/TFormCadCaps.h"
+#include "gui/base/ErrorReport.h"
 #include "gui/controls/DBComboBox.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBGrid.h"
@@ -28,7 +29,8 @@ QMenu *declareHelpSubjects(TFormCadCaps &form)
     PainelComponentes *p = form.PainelComponentes_;
     auto *popup = new QMenu(&form);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
-    QObject::connect(popup->addAction(QStringLiteral("Ajuda")), &QAction::triggered, &form, [] { help::openManual(); });
+    QObject::connect(popup->addAction(QStringLiteral("Ajuda")), &QAction::triggered, &form,
+                     guard([] { help::openManual(); }));
 
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
     help::declare(p, s("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"), On::MouseMove | On::Enter);

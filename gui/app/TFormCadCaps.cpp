@@ -102,7 +102,8 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PainelComponentes_->hide();
     pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, PainelComponentes_);
     m_keys.addPanel(pnlTabelaComp_);
-    connect(PainelComponentes_->botgradecomp, &QPushButton::clicked, pnlTabelaComp_, &pnlTabelaComp::open);
+    connect(PainelComponentes_->botgradecomp, &QPushButton::clicked, pnlTabelaComp_,
+            guard([p = pnlTabelaComp_] { p->open(); }));
     PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, PainelComponentes_, this, PainelComponentes_);
     m_keys.addPanel(PainelDCB_);
     Panel9_ = new Panel9(*dm, this, PainelComponentes_->BotPesqcomp, PainelComponentes_);
@@ -111,11 +112,12 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     m_keys.addPanel(PainelPesqComp_);
     PainelPesqSino_ = Panel9_->PainelPesqSino;
     m_keys.addPanel(PainelPesqSino_);
-    connect(PainelComponentes_->BotPesqcomp, &QPushButton::clicked, Panel9_, &Panel9::openSearch);
+    connect(PainelComponentes_->BotPesqcomp, &QPushButton::clicked, Panel9_, guard([p = Panel9_] { p->openSearch(); }));
     connect(Panel9_, &Panel9::closeOnEscapeChanged, this, &TFormCadCaps::setCloseOnEscape);
     PainelSinonimos_ = new PainelSinonimos(*dm, this, PainelComponentes_);
     m_keys.addPanel(PainelSinonimos_);
-    connect(PainelComponentes_->botsinonimos, &QPushButton::clicked, PainelSinonimos_, &PainelSinonimos::open);
+    connect(PainelComponentes_->botsinonimos, &QPushButton::clicked, PainelSinonimos_,
+            guard([p = PainelSinonimos_] { p->open(); }));
     PainelIncompat_ = new PainelIncompat(&dm->Incompat, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);
     PainelOpCompIncom_ = PainelIncompat_->pickList();
     PainelItens_ = new PainelItens(&dm->ItensAss, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);
@@ -125,17 +127,21 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
         p->hide();
         m_keys.addPanel(p);
     }
-    connect(PainelComponentes_->BotIncompat, &QPushButton::clicked, PainelIncompat_, &PainelIncompat::open);
-    connect(PainelComponentes_->BotItens, &QPushButton::clicked, PainelItens_, &PainelItens::open);
+    connect(PainelComponentes_->BotIncompat, &QPushButton::clicked, PainelIncompat_,
+            guard([p = PainelIncompat_] { p->open(); }));
+    connect(PainelComponentes_->BotItens, &QPushButton::clicked, PainelItens_,
+            guard([p = PainelItens_] { p->open(); }));
     PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, PainelComponentes_);
     m_keys.addPanel(PainelFichaTecnica_);
-    connect(PainelComponentes_->BotFichaTec, &QPushButton::clicked, PainelFichaTecnica_, &PainelFichaTecnica::open);
+    connect(PainelComponentes_->BotFichaTec, &QPushButton::clicked, PainelFichaTecnica_,
+            guard([p = PainelFichaTecnica_] { p->open(); }));
     // The sheet keeps the vehicle in edit state; the user may still move on.
     PainelComponentes_->DBNavigator1->setMovesWhileChanging(true);
     PainelEspecificacoes_ = new PainelEspecificacoes(&dm->Ensaios, &dm->Componentes, this, Timer1, Timer3,
                                                      PainelComponentes_);
     m_keys.addPanel(PainelEspecificacoes_);
-    connect(PainelComponentes_->BitBtn6, &QPushButton::clicked, PainelEspecificacoes_, &PainelEspecificacoes::open);
+    connect(PainelComponentes_->BitBtn6, &QPushButton::clicked, PainelEspecificacoes_,
+            guard([p = PainelEspecificacoes_] { p->open(); }));
     {
         PainelComponentes *p = PainelComponentes_;
         pnl_UltimaCompra_ = new pnl_UltimaCompra(
@@ -143,19 +149,20 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
             {p->botgradecomp, p->botsinonimos, p->BotIncompat, p->BitBtnUltimaCompra, p->BotItens, p->BotFichaTec},
             p->BitBtnUltimaCompra, p);
         connect(p->BitBtnUltimaCompra, &QPushButton::clicked, pnl_UltimaCompra_,
-                [this] { pnl_UltimaCompra_->showPurchases(PainelComponentes_->DBEdit1->text()); });
+                guard([this] { pnl_UltimaCompra_->showPurchases(PainelComponentes_->DBEdit1->text()); }));
     }
 
     PainelLogin_ = new PainelLogin(this);
     m_keys.addPanel(PainelLogin_);
-    connect(PainelLogin_->BotCancSenha, &QPushButton::clicked, this, [this] {
+    connect(PainelLogin_->BotCancSenha, &QPushButton::clicked, this, guard([this] {
         PainelLogin_->hide();
         close();
-    });
-    connect(PainelLogin_, &PainelLogin::loginRequested, this, &TFormCadCaps::checkLoginPanel);
+    }));
+    // Enter in the login panel as well as its button.
+    connect(PainelLogin_, &PainelLogin::loginRequested, this, guard([this] { checkLoginPanel(); }));
     loginStep = [this] { takeOverOrOfferLogin(QDateTime::currentDateTime()); };
 
-    connect(PainelComponentes_->BotFecharComp, &QPushButton::clicked, this, &QWidget::close);
+    connect(PainelComponentes_->BotFecharComp, &QPushButton::clicked, this, guard([this] { close(); }));
     m_keys.setCloseButton(PainelComponentes_->BotFecharComp);
 
     m_rules = std::make_unique<VehicleRules>(*dm, this);
@@ -425,7 +432,9 @@ bool TFormCadCaps::mayClose()
 
 void TFormCadCaps::closeEvent(QCloseEvent *event)
 {
-    if (m_dm && !mayClose()) {
+    // A window whose pending change could not be settled stays open with it.
+    bool may = true;
+    if (m_dm && !(guarded([&] { may = mayClose(); }) && may)) {
         event->ignore();
         return;
     }

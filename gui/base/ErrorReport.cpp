@@ -50,6 +50,19 @@ void tellFailure(const std::exception &error)
         reportError(error);
 }
 
+bool guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception &e) {
+        tellFailure(e);
+    } catch (...) {
+        reportError(QStringLiteral("UnknownError"), QStringLiteral("Erro desconhecido."));
+    }
+    return false;
+}
+
 QString errorReportFile()
 {
     return paths::inSuiteFolder(QStringLiteral("cadveiculos-erros.log"));

@@ -1,5 +1,7 @@
 #include "gui/controls/BoundControl.h"
 
+#include "gui/base/ErrorReport.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -47,7 +49,10 @@ bool BoundControl::takeShortcutOverride(QEvent *e)
 
 bool BoundControl::keyPress(QKeyEvent *e, const std::function<void()> &reverted)
 {
-    if (m_keyHandler && m_keyHandler(e)) {
+    // The owner's key rules are the handler of the key: a key they failed
+    // on is spent.
+    bool handled = false;
+    if (m_keyHandler && (!guarded([&] { handled = m_keyHandler(e); }) || handled)) {
         e->accept();
         return true;
     }

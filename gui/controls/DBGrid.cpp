@@ -80,18 +80,6 @@ CellColors DBGrid::evenRowsInTooltipColours(const QModelIndex &index, const QSty
     return {option.palette.color(QPalette::ToolTipBase), {}};
 }
 
-template <typename F>
-bool DBGrid::guarded(F &&operation)
-{
-    try {
-        operation();
-        return true;
-    } catch (const std::exception &e) {
-        tellFailure(e);
-    }
-    return false;
-}
-
 void DBGrid::closeEditorQuietly()
 {
     if (state() != QAbstractItemView::EditingState)

@@ -64,9 +64,6 @@ private:
     void moveDatasetToView();
     // Nothing in the current row's grid columns.
     bool rowIsBlank() const;
-    // Runs a dataset operation; errors are told, the program goes on.
-    template <typename F>
-    bool guarded(F &&operation);
 
     QPointer<CachedDataset> m_dataset;
     DatasetModel *m_model = nullptr;

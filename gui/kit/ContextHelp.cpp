@@ -1,5 +1,7 @@
 #include "gui/kit/ContextHelp.h"
 
+#include "gui/base/ErrorReport.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +81,7 @@ protected:
         case QEvent::KeyPress:
             // An editable combo hands its keys on to its line edit: once only.
             if (f1 && watched == m_control && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1)
-                openManual();
+                guarded(openManual);
             return false;
         default:
             return false;

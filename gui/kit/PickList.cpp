@@ -1,6 +1,7 @@
 #include "gui/kit/PickList.h"
 
 #include "core/data/CachedDataset.h"
+#include "gui/base/ErrorReport.h"
 #include "gui/controls/DBGrid.h"
 
 #include <QHeaderView>
@@ -42,16 +43,16 @@ PickList::PickList(const kit::PickListSpec &decl, CachedDataset *components, QWi
     QFont title = grid()->horizontalHeader()->font();
     title.setBold(true);
     grid()->horizontalHeader()->setFont(title);
-    connect(enterButton(), &QPushButton::clicked, this, [this] {
+    connect(enterButton(), &QPushButton::clicked, this, guard([this] {
         const QString code = chosenCode();
         const QString name = chosenName();
         close();
         Q_EMIT chosen(code, name);
-    });
-    connect(escButton(), &QPushButton::clicked, this, [this] {
+    }));
+    connect(escButton(), &QPushButton::clicked, this, guard([this] {
         close();
         Q_EMIT abandoned();
-    });
+    }));
 }
 
 void PickList::openAt(const QString &name)

@@ -3,6 +3,7 @@
 #include "core/data/CachedDataset.h"
 #include "core/rules/QualityControl.h"
 #include "core/suite/SuitePaths.h"
+#include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBGrid.h"
@@ -74,16 +75,17 @@ PainelEspecificacoes::PainelEspecificacoes(CachedDataset *tests, CachedDataset *
     testMenu = new QMenu(this);
     testMenu->setObjectName(QStringLiteral("PopupEnsaios"));
     QAction *remove = testMenu->addAction(QStringLiteral("Excluir este ensaio"));
-    connect(remove, &QAction::triggered, this, &PainelEspecificacoes::deleteChosenTest);
+    connect(remove, &QAction::triggered, this, guard([this] { deleteChosenTest(); }));
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this, &PainelEspecificacoes::showTestMenu);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            guard([this](const QPoint &pos) { showTestMenu(pos); }));
 
-    connect(BitBtn8, &QPushButton::clicked, this, &PainelEspecificacoes::addTests);
-    connect(BitBtn7, &QPushButton::clicked, this, &PainelEspecificacoes::close);
+    connect(BitBtn8, &QPushButton::clicked, this, guard([this] { addTests(); }));
+    connect(BitBtn7, &QPushButton::clicked, this, guard([this] { close(); }));
     if (poll)
-        connect(poll, &QTimer::timeout, this, &PainelEspecificacoes::poll);
+        connect(poll, &QTimer::timeout, this, guard([this] { this->poll(); }));
     if (colour)
-        connect(colour, &QTimer::timeout, this, &PainelEspecificacoes::restoreColour);
+        connect(colour, &QTimer::timeout, this, guard([this] { restoreColour(); }));
     // The list follows the vehicle while the panel is open.
     vehicles->afterScroll.add(this, [this](CachedDataset &) {
         if (isVisible())

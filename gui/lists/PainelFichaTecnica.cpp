@@ -38,7 +38,7 @@ PainelFichaTecnica::PainelFichaTecnica(CachedDataset *vehicles, PanelHost *host,
 
     BotFecharFT = kit::makeButton(body(), {"BotFecharFT", "Salvar", {229, 376, 235, 28}, kit::kRed, true});
     setCancelButton(BotFecharFT);
-    connect(BotFecharFT, &QPushButton::clicked, this, &PainelFichaTecnica::save);
+    connect(BotFecharFT, &QPushButton::clicked, this, guard([this] { save(); }));
 }
 
 void PainelFichaTecnica::open()

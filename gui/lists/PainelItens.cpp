@@ -1,6 +1,7 @@
 #include "gui/lists/PainelItens.h"
 
 #include "core/data/CachedDataset.h"
+#include "gui/base/ErrorReport.h"
 #include "gui/controls/DBGrid.h"
 
 #include <QEvent>
@@ -63,7 +64,7 @@ PainelItens::PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDa
     // the name as Enter does; a move to another row posts the row as typed.
     auto watchColumns = [this] {
         connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex &current, const QModelIndex &previous) {
+                guard([this](const QModelIndex &current, const QModelIndex &previous) {
                     if (m_walking || !isVisible() || !previous.isValid() || previous.column() != 0
                         || current.column() == 0 || current.row() != previous.row())
                         return;
@@ -75,11 +76,12 @@ PainelItens::PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDa
                     if (!pickList()->isVisible())
                         focusColumn(current.column());
                     m_walking = false;
-                });
+                }));
     };
     watchColumns();
-    disconnect(BotFechaItens, &QPushButton::clicked, this, &SubstanceListPanel::closePanel);
-    connect(BotFechaItens, &QPushButton::clicked, this, &PainelItens::confirm);
+    // In place of the list's own handler of "&OK", the only one it gave this panel.
+    disconnect(BotFechaItens, &QPushButton::clicked, this, nullptr);
+    connect(BotFechaItens, &QPushButton::clicked, this, guard([this] { confirm(); }));
 }
 
 void PainelItens::confirm()

@@ -47,7 +47,7 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
                     validateCurrent();
             },
             Qt::QueuedConnection);
-    connect(BotFechSinon, &QPushButton::clicked, this, &PainelSinonimos::close);
+    connect(BotFechSinon, &QPushButton::clicked, this, guard([this] { close(); }));
     // Saves and the closing walk show that the window is working.
     dm.Sinonimos.onBusy = [](bool on) {
         if (on)

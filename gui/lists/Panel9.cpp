@@ -128,10 +128,12 @@ bool Panel9::eventFilter(QObject *watched, QEvent *event)
         const bool enter = kit::isEnter(key);
         if (enter || kit::isPlainEscape(key)) {
             key->accept();
-            if (enter && !NomeComponente->text().isEmpty())
-                runSearch();
-            else
-                leave();
+            guarded([&] {
+                if (enter && !NomeComponente->text().isEmpty())
+                    runSearch();
+                else
+                    leave();
+            });
             return true;
         }
     }

@@ -50,8 +50,8 @@ SearchHitList::SearchHitList(Kind kind, CachedDataset *hits, CachedDataset *vehi
                              QWidget *parent)
     : ListPanel(kind == Kind::Descriptions ? kDescriptions : kSynonyms, hits, host, parent), m_vehicles(vehicles)
 {
-    connect(enterButton(), &QPushButton::clicked, this, [this] { leave(true); });
-    connect(escButton(), &QPushButton::clicked, this, [this] { leave(false); });
+    connect(enterButton(), &QPushButton::clicked, this, guard([this] { leave(true); }));
+    connect(escButton(), &QPushButton::clicked, this, guard([this] { leave(false); }));
 }
 
 void SearchHitList::leave(bool choose)

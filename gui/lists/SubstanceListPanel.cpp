@@ -39,9 +39,10 @@ SubstanceListPanel::SubstanceListPanel(const kit::ListPanelSpec &decl, const kit
       m_ok(button(rules.okName))
 {
     m_pick = new PickList(pickDecl, components, this, parent);
-    connect(m_pick, &PickList::chosen, this, &SubstanceListPanel::take);
-    connect(m_pick, &PickList::abandoned, this, &SubstanceListPanel::giveUp);
-    connect(m_ok, &QPushButton::clicked, this, &SubstanceListPanel::closePanel);
+    connect(m_pick, &PickList::chosen, this,
+            guard([this](const QString &code, const QString &name) { take(code, name); }));
+    connect(m_pick, &PickList::abandoned, this, guard([this] { giveUp(); }));
+    connect(m_ok, &QPushButton::clicked, this, guard([this] { closePanel(); }));
 
     // A new row belongs to the vehicle on screen.
     list->afterInsert.add(this, [this](CachedDataset &ds) {
@@ -148,8 +149,10 @@ bool SubstanceListPanel::eventFilter(QObject *watched, QEvent *event)
         if (grid()->isEditing())
             return true; // a refused value stays in its cell for correction
     }
-    runEntry();
-    afterEnter(column);
+    cadv::guarded([&] {
+        runEntry();
+        afterEnter(column);
+    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/lists/pnl_UltimaCompra.h"
 
 #include "core/rules/LastPurchases.h"
+#include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBGrid.h"
 
@@ -53,7 +54,7 @@ pnl_UltimaCompra::pnl_UltimaCompra(CachedDataset *purchases, QList<QPushButton *
     lblFornecUltimaCompra = findChild<QLabel *>(QStringLiteral("lblFornecUltimaCompra"));
     lblTelUltimaCompra = findChild<QLabel *>(QStringLiteral("lblTelUltimaCompra"));
     BitBtnOcultarUltCompra = button("BitBtnOcultarUltCompra");
-    connect(BitBtnOcultarUltCompra, &QPushButton::clicked, this, &pnl_UltimaCompra::hidePurchases);
+    connect(BitBtnOcultarUltCompra, &QPushButton::clicked, this, guard([this] { hidePurchases(); }));
     grid()->setCellColorRule([](const QModelIndex &index, const QStyleOptionViewItem &option) -> CellColors {
         const int record = index.data(DatasetModel::RecordNumberRole).toInt();
         if (record % 2 != 0 || (option.state & QStyle::State_Selected))

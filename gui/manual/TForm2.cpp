@@ -76,13 +76,13 @@ void TForm2::build()
     kit::colourText(DBRichEdit1, kit::kNavy);
     DBRichEdit1->setGeometry(6, 64, 566, 140);
     DBRichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBRichEdit1, &QPlainTextEdit::textChanged, this, &TForm2::pageTextChanged);
+    connect(DBRichEdit1, &QPlainTextEdit::textChanged, this, guard([this] { pageTextChanged(); }));
 
     pageMenu = new QMenu(this);
     addPageAction = pageMenu->addAction(QStringLiteral("Incluir nova página"));
     deletePageAction = pageMenu->addAction(QStringLiteral("Excluir página corrente"));
-    connect(addPageAction, &QAction::triggered, this, &TForm2::addPage);
-    connect(deletePageAction, &QAction::triggered, this, &TForm2::deletePage);
+    connect(addPageAction, &QAction::triggered, this, guard([this] { addPage(); }));
+    connect(deletePageAction, &QAction::triggered, this, guard([this] { deletePage(); }));
     connect(DBRichEdit1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pageMenu->popup(DBRichEdit1->viewport()->mapToGlobal(pos)); });
 
@@ -96,8 +96,8 @@ void TForm2::build()
     };
     BitBtn2 = arrow("BitBtn2", QStyle::SP_ArrowLeft);
     BitBtn1 = arrow("BitBtn1", QStyle::SP_ArrowRight);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::priorPage);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::nextPage);
+    connect(BitBtn2, &QPushButton::clicked, this, guard([this] { priorPage(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guard([this] { nextPage(); }));
 
     Aviso = new QFrame(this);
     Aviso->setObjectName(QStringLiteral("Aviso"));

@@ -1,5 +1,6 @@
 #include "gui/registry/PainelComponentes.h"
 
+#include "gui/base/ErrorReport.h"
 #include "gui/controls/DBComboBox.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBNavigator.h"
@@ -209,7 +210,7 @@ void PainelComponentes::installFieldRules()
         moveOn(DBEdit1);
         return true;
     });
-    connect(DBEdit1, &DBEdit::entered, this, [this] {
+    connect(DBEdit1, &DBEdit::entered, this, guard([this] {
         // A description the row refused comes back for correction, not to
         // be locked under the user's hands.
         if (m_redirecting || DBEdit1->modified())
@@ -219,18 +220,18 @@ void PainelComponentes::installFieldRules()
             DBEdit1->setEditedText(normalized);
         DBEdit1->selectAll();
         DBEdit1->setReadOnlyField(true);
-    });
+    }));
 
-    connect(DBCBUnid, &DBComboBox::exited, this, [this] {
+    connect(DBCBUnid, &DBComboBox::exited, this, guard([this] {
         if (!leftByUser(DBCBUnid))
             return;
         const auto paired = pairedSaleUnit(DBCBUnid->currentText(), DBCBUnidVenda->currentText());
         const DatasetState state = m_vehicles->state();
         if (paired && (state == DatasetState::Insert || state == DatasetState::Edit))
             m_vehicles->setValue(QStringLiteral("UNID_VENDA"), *paired);
-    });
+    }));
 
-    connect(DBEdit2, &DBEdit::exited, this, [this] {
+    connect(DBEdit2, &DBEdit::exited, this, guard([this] {
         if (!leftByUser(DBEdit2))
             return;
         if (!hasFinancialRight()) {
@@ -243,8 +244,8 @@ void PainelComponentes::installFieldRules()
             return;
         }
         recompute();
-    });
-    connect(DBEdit5, &DBEdit::exited, this, [this] {
+    }));
+    connect(DBEdit5, &DBEdit::exited, this, guard([this] {
         if (!leftByUser(DBEdit5))
             return;
         if (!hasFinancialRight()) {
@@ -252,42 +253,42 @@ void PainelComponentes::installFieldRules()
             return;
         }
         recompute();
-    });
-    connect(DBEdit6, &DBEdit::exited, this, [this] {
+    }));
+    connect(DBEdit6, &DBEdit::exited, this, guard([this] {
         if (leftByUser(DBEdit6))
             recompute();
-    });
-    connect(DBEdit9, &DBEdit::exited, this, [this] {
+    }));
+    connect(DBEdit9, &DBEdit::exited, this, guard([this] {
         if (!leftByUser(DBEdit9))
             return;
         recompute();
         const QString left = m_leftText.value(DBEdit9);
         if (correctionFactorOnLeave(left) != left)
             DBEdit9->setEditedText(correctionFactorOnLeave(left));
-    });
-    connect(DBDensidade, &DBEdit::exited, this, [this] {
+    }));
+    connect(DBDensidade, &DBEdit::exited, this, guard([this] {
         if (!leftByUser(DBDensidade))
             return;
         const QString left = m_leftText.value(DBDensidade);
         if (densityOnLeave(left) != left)
             DBDensidade->setEditedText(densityOnLeave(left));
-    });
+    }));
 
     // Without the financial right the money fields cannot be entered at all.
     for (QWidget *w : QList<QWidget *>{DBEdit2, DBEdit5, DBEdit16, DBComboBox2, DBEdit8, DBEdit9, DBDensidade})
         w->installEventFilter(this);
     for (DBEdit *edit : {DBEdit2, DBEdit5, DBEdit16, DBEdit8}) {
-        connect(edit, &DBEdit::entered, this, [this] {
+        connect(edit, &DBEdit::entered, this, guard([this] {
             if (!m_redirecting && !hasFinancialRight())
                 redirect(DBCBUnid);
-        });
+        }));
     }
-    connect(DBComboBox2, &DBComboBox::entered, this, [this] {
+    connect(DBComboBox2, &DBComboBox::entered, this, guard([this] {
         if (m_redirecting)
             return;
         if (!hasFinancialRight())
             redirect(DBCBUnid);
-    });
+    }));
 }
 
 bool PainelComponentes::eventFilter(QObject *watched, QEvent *event)

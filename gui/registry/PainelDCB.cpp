@@ -103,14 +103,14 @@ PainelDCB::PainelDCB(CachedDataset *dcb, CachedDataset *vehicles, PainelComponen
     QWidget::setTabOrder(EditDescr, DBGrid1);
 
     connect(EditDescr, &QLineEdit::textChanged, this, &PainelDCB::positionByName);
-    connect(BitBtn1, &QPushButton::clicked, this, &PainelDCB::close);
-    connect(BitBtn4, &QPushButton::clicked, this, &PainelDCB::useCode);
+    connect(BitBtn1, &QPushButton::clicked, this, guard([this] { close(); }));
+    connect(BitBtn4, &QPushButton::clicked, this, guard([this] { useCode(); }));
     if (m_record) {
         m_watchedLabel = m_record->descriptionLabel;
         m_watchedDescription = m_record->DBEdit1;
         m_record->descriptionLabel->installEventFilter(this);
         m_record->DBEdit1->installEventFilter(this);
-        connect(m_record->DBEdit1, &DBEdit::exited, this, &PainelDCB::descriptionLeft);
+        connect(m_record->DBEdit1, &DBEdit::exited, this, guard([this] { descriptionLeft(); }));
     }
 }
 

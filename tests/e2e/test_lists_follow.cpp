@@ -1,7 +1,6 @@
 // The lists of a vehicle follow the record panel through a real server: a
 // row is never shown or stored under another vehicle than the one it was
 // typed for, and what was typed is entered or told, never dropped.
-#include "gui/app/CadApplication.h"
 #include "gui/controls/DBGrid.h"
 #include "gui/kit/PickList.h"
 #include "gui/lists/PainelIncompat.h"
@@ -10,6 +9,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/OwnServer.h"
 #include "tests/support/WindowFixture.h"
+#include "tests/support/CadTestMain.h"
 
 #include <QtTest>
 
@@ -254,11 +254,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    CadApplication app(argc, argv);
-    ListsFollowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+CADV_TEST_MAIN(ListsFollowTest)
 
 #include "test_lists_follow.moc"

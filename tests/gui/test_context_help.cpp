@@ -1,4 +1,3 @@
-#include "gui/app/CadApplication.h"
 #include "gui/app/TFormCadCaps.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBComboBox.h"
@@ -12,6 +11,7 @@
 #include "core/rules/DatabaseCreator.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/CadTestMain.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -357,11 +357,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    CadApplication app(argc, argv);
-    ContextHelpTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+CADV_TEST_MAIN(ContextHelpTest)
 
 #include "test_context_help.moc"

@@ -74,6 +74,33 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Pilha de chamadas (onde o erro foi relatado):")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("aForeignErrorShowsWhereItWasReported")), qPrintable(text));
     }
+
+    // A handler made with guard() gets the signal's arguments and tells what
+    // it raised where it stops: the user's own mistake plainly, anything else
+    // in the report. Nothing goes on to the sender.
+    void aGuardedHandlerTellsItsErrorAndStops()
+    {
+        QObject sender;
+        QStringList ran;
+        QObject::connect(&sender, &QObject::objectNameChanged, &sender, guard([&](const QString &name) {
+            ran << name;
+            if (name == QLatin1String("convert"))
+                throw ConvertError(QStringLiteral("\"12x\" não é um número inteiro válido."));
+            if (name == QLatin1String("library"))
+                throw std::runtime_error("falha da biblioteca");
+            if (name == QLatin1String("other"))
+                throw 42;
+        }));
+        for (const char *name : {"plain", "convert", "library", "other"})
+            sender.setObjectName(QString::fromLatin1(name));
+        QCOMPARE(ran, (QStringList{"plain", "convert", "library", "other"}));
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("\"12x\" não é um número inteiro válido.")});
+        QCOMPARE(messages.reports.size(), 2);
+        QVERIFY2(messages.reports[0].endsWith(QStringLiteral("falha da biblioteca")), qPrintable(messages.reports[0]));
+        QCOMPARE(messages.reports[1], QStringLiteral("UnknownError: Erro desconhecido."));
+        QVERIFY(guarded([] {}));
+        QVERIFY(!guarded([] { throw 1; }));
+    }
 };
 
 QTEST_MAIN(ErrorReportTest)

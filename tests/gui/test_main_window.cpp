@@ -1,4 +1,3 @@
-#include "gui/app/CadApplication.h"
 #include "gui/controls/DBComboBox.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/controls/DBNavigator.h"
@@ -17,6 +16,7 @@
 #include "core/rules/VehicleFieldRules.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/CadTestMain.h"
 
 #include <QDialog>
 #include <QFontInfo>
@@ -393,21 +393,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.form->isVisible());
     }
 
-    void anUnhandledErrorIsReportedAndTheProgramGoesOn()
+    // A handler whose work fails (the login's read of the users, their table
+    // gone) tells the error at its own boundary: the general report, the
+    // panel as it was, and nothing unwound through Qt's event dispatch.
+    void anErrorInAHandlerIsReportedThereAndTheProgramGoesOn()
     {
-        Window w;
+        Window w(WindowOptions{.statements = {QStringLiteral("drop table USUARIOS")}, .realLogin = true});
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTRY_COMPARE(w.form->activationCount(), 1);
-        auto connection = connect(w.panel()->BotItens, &QPushButton::clicked, this,
-                                  [] { throw DatasetError(QStringLiteral("falha de teste")); });
-        QTest::mouseClick(w.panel()->BotItens, Qt::LeftButton);
-        disconnect(connection);
-        QCOMPARE(messages.reports, QStringList{QStringLiteral("DatasetError: falha de teste")});
+        PainelLogin *login = w.form->PainelLogin_;
+        QTRY_VERIFY(login->EditNome->hasFocus());
+        login->EditNome->setText(QStringLiteral("FARMACEUTICA"));
+        QTest::keyClicks(login->EditSenhaU, QStringLiteral("123"));
+        QTest::keyClick(login->EditSenhaU, Qt::Key_Return);
+        QCOMPARE(messages.reports.size(), 1);
+        QVERIFY2(messages.reports.first().contains(QStringLiteral("USUARIOS")), qPrintable(messages.reports.first()));
         QFile log(suite.filePath(QStringLiteral("cadveiculos-erros.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("falha de teste"));
-        QTest::mouseClick(w.nav("nbNext"), Qt::LeftButton);
-        QCOMPARE(w.dm.Componentes.currentIndex(), 1);
+        QVERIFY(log.readAll().contains("USUARIOS"));
+        QCOMPARE(CadApplication::errorsPastHandlers(), 0);
+        // And by the mouse, the same.
+        QTest::mouseClick(login->BotOkSenha, Qt::LeftButton);
+        QCOMPARE(messages.reports.size(), 2);
+        QCOMPARE(CadApplication::errorsPastHandlers(), 0);
+        QVERIFY(login->isVisible());
+        QVERIFY(!w.panel()->isVisible());
+        QTest::mouseClick(login->BotCancSenha, Qt::LeftButton);
+        QVERIFY(!w.form->isVisible());
     }
 
     // ---- keys: the open panel first, then "&Fechar" while its binding is on
@@ -683,11 +695,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    CadApplication app(argc, argv);
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+CADV_TEST_MAIN(MainWindowTest)
 
 #include "test_main_window.moc"

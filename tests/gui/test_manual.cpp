@@ -1,4 +1,3 @@
-#include "gui/app/CadApplication.h"
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBEdit.h"
@@ -9,6 +8,7 @@
 #include "core/suite/TutorialGeometry.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/CadTestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -390,11 +390,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    CadApplication app(argc, argv);
-    ManualTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+CADV_TEST_MAIN(ManualTest)
 
 #include "test_manual.moc"

@@ -1,6 +1,5 @@
 #include "core/data/TDM.h"
 #include "core/rules/SubstanceEntry.h"
-#include "gui/app/CadApplication.h"
 #include "gui/app/TFormCadCaps.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBGrid.h"
@@ -12,6 +11,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/CadTestMain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -419,11 +419,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    CadApplication app(argc, argv);
-    SubstanceListsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+CADV_TEST_MAIN(SubstanceListsTest)
 
 #include "test_substance_lists.moc"
