@@ -223,7 +223,7 @@ TEST_F(DeclarationsTest, AVehiclesSheetIsReadWhenAskedForAndWrittenOnlyWhenChang
     EXPECT_EQ(scalar(att, sheetOf, {withSheet}), QStringLiteral("Escrita aqui."));
     ASSERT_TRUE(v.locate(QStringLiteral("CODIGO"), other));
     v.edit();
-    v.setValue(QStringLiteral("FICHATECNICA"), QString());
+    v.setValue(QStringLiteral("FICHATECNICA"), Value());
     v.post();
     EXPECT_EQ(scalar(att, QStringLiteral("select count(*) from COMPONEN where CODIGO = ? and "
                                          "(FICHATECNICA is null or char_length(FICHATECNICA) = 0)"),
