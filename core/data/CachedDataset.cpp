@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionSetup.h"
 #include "core/data/FieldInput.h"
+#include "core/data/KeyedRead.h"
 #include "core/data/StatementBuilder.h"
 #include "core/data/TextOrder.h"
 
@@ -128,33 +129,14 @@ bool CachedDataset::readDeferred(int index, bool mustRead) const
     QStringList read;
     for (int c : m_deferredIndexes)
         read << m_columns[static_cast<size_t>(c)].field;
-    QStringList where;
-    std::vector<Value> key;
-    std::vector<QString> keyNames;
+    std::vector<KeyValue> key;
     for (const QString &name : m_keyColumns) {
-        const int c = fieldIndex(name);
-        where << m_columns[static_cast<size_t>(c)].field + QStringLiteral(" = ?");
-        key.push_back(stored[static_cast<size_t>(c)]);
-        keyNames.push_back(m_columns[static_cast<size_t>(c)].name);
+        const auto c = static_cast<size_t>(fieldIndex(name));
+        key.emplace_back(m_columns[c].field, stored[c]);
     }
-    const QString sql = QStringLiteral("select %1 from %2 where %3")
-                            .arg(read.join(QStringLiteral(", ")), tableName(), where.join(QStringLiteral(" and ")));
-    Row values(m_deferredIndexes.size());
+    Row values;
     try {
-        m_connection->run([&](fb::Attachment &att) {
-            auto tr = att.startTransaction(fb::Attachment::Access::ReadOnly);
-            {
-                fb::Statement &stmt = att.prepared(*tr, sql);
-                for (size_t k = 0; k < key.size(); ++k)
-                    stmt.bind(static_cast<int>(k), key[k], keyNames[k]);
-                auto rs = stmt.open();
-                if (rs->next()) {
-                    for (size_t k = 0; k < values.size(); ++k)
-                        values[k] = rs->value(static_cast<int>(k));
-                }
-            }
-            tr->commit();
-        });
+        values = readByKey(*m_connection, tableName(), read, key);
     } catch (const Error &) {
         // Shown empty for now and asked again next time; a save that would
         // write the column cannot go on without it.
