@@ -10,7 +10,7 @@ namespace cadv::bench {
 
 namespace {
 
-RawFetch rawFetchUnguarded(fb::Attachment &att)
+RawFetch rawFetchUnguarded(fb::Attachment &att, bool readBlobs)
 {
     using namespace Firebird;
     RawFetch result;
@@ -24,7 +24,7 @@ RawFetch rawFetchUnguarded(fb::Attachment &att)
     const unsigned count = meta->getCount(&status);
     std::vector<unsigned> blobOffsets, blobNulls;
     for (unsigned i = 0; i < count; ++i) {
-        if ((meta->getType(&status, i) & ~1u) == SQL_BLOB) {
+        if (readBlobs && (meta->getType(&status, i) & ~1u) == SQL_BLOB) {
             blobOffsets.push_back(meta->getOffset(&status, i));
             blobNulls.push_back(meta->getNullOffset(&status, i));
         }
@@ -57,10 +57,10 @@ RawFetch rawFetchUnguarded(fb::Attachment &att)
 
 } // namespace
 
-RawFetch rawFetch(fb::Attachment &att)
+RawFetch rawFetch(fb::Attachment &att, bool readBlobs)
 {
     try {
-        return rawFetchUnguarded(att);
+        return rawFetchUnguarded(att, readBlobs);
     } catch (const Firebird::FbException &e) {
         att.client().raise(e.getStatus()); // turns it into a readable error
     }

@@ -1,6 +1,7 @@
 // Speed of the vehicle dataset through a real server, each figure beside a
 // baseline measured in the same run: a plain fetch of the same select into
-// raw buffers, and the same single UPDATE committed alone.
+// raw buffers (with the blob contents, and without them as the cache opens),
+// and the same single UPDATE committed alone.
 //
 // CADV_BENCH_DATABASES holds "N=connection" pairs separated by ";", e.g.
 // "1000=127.0.0.1/3052:/tmp/b/1000.fdb;10000=...". Set up by scripts/bench.sh.
@@ -39,12 +40,12 @@ struct Fixture {
     std::unique_ptr<TDM> dm;
 };
 
-void BM_BaselineFetch(benchmark::State &state)
+void BM_BaselineFetch(benchmark::State &state, bool readBlobs)
 {
     Fixture f(static_cast<int>(state.range(0)));
     RawFetch last;
     for (auto _ : state)
-        benchmark::DoNotOptimize(last = rawFetch(f.dm->sqlcon1.attachment()));
+        benchmark::DoNotOptimize(last = rawFetch(f.dm->sqlcon1.attachment(), readBlobs));
     state.counters["rows"] = static_cast<double>(last.rows);
     state.counters["raw_bytes_per_row"] = static_cast<double>(last.bytes) / static_cast<double>(last.rows);
 }
@@ -60,7 +61,7 @@ void BM_Open(benchmark::State &state)
         state.ResumeTiming();
     }
     ds.open();
-    const RawFetch raw = rawFetch(f.dm->sqlcon1.attachment());
+    const RawFetch raw = rawFetch(f.dm->sqlcon1.attachment(), false);
     state.counters["rows"] = ds.recordCount();
     state.counters["cache_bytes_per_row"] = static_cast<double>(ds.cacheBytes()) / ds.recordCount();
     state.counters["cache_vs_raw"] = static_cast<double>(ds.cacheBytes()) / static_cast<double>(raw.bytes);
@@ -217,7 +218,8 @@ int main(int argc, char **argv)
         return 2;
     }
     // Registered here: the sizes are known only once the databases are.
-    benchmark::RegisterBenchmark("BM_BaselineFetch", BM_BaselineFetch)->Apply(sizes);
+    benchmark::RegisterBenchmark("BM_BaselineFetch", BM_BaselineFetch, true)->Apply(sizes);
+    benchmark::RegisterBenchmark("BM_BaselineFetchNoBlobs", BM_BaselineFetch, false)->Apply(sizes);
     benchmark::RegisterBenchmark("BM_Open", BM_Open)->Apply(sizes);
     benchmark::RegisterBenchmark("BM_BaselineUpdate", BM_BaselineUpdate)->Apply(sizes);
     benchmark::RegisterBenchmark("BM_Save", BM_Save)->Apply(sizes);
@@ -235,10 +237,13 @@ int main(int argc, char **argv)
         const auto it = reporter.times.find(std::string(name) + "/" + std::to_string(rows));
         return it == reporter.times.end() ? 0.0 : it->second;
     };
-    std::printf("\nRatios (same run)\n%8s %14s %26s %14s %14s %12s\n", "rows", "open/fetch", "save/(update+fetch)",
+    std::printf("\nRatios (same run; \"no blobs\": the fetch reads no blob contents, as the cache opens)\n"
+                "%8s %14s %23s %26s %34s %14s %14s %12s\n",
+                "rows", "open/fetch", "open/fetch no blobs", "save/(update+fetch)", "save/(update+fetch no blobs)",
                 "lookup ms", "nearest ms", "cache/raw");
     for (const auto &[rows, db] : g_databases) {
         const double fetch = t("BM_BaselineFetch", rows);
+        const double bare = t("BM_BaselineFetchNoBlobs", rows);
         const double update = t("BM_BaselineUpdate", rows);
         const double open = t("BM_Open", rows);
         const double save = t("BM_Save", rows);
@@ -246,8 +251,9 @@ int main(int argc, char **argv)
         const double lookupMs = t("BM_KeyLookup", rows) / 1e3;
         const double nearestMs = t("BM_NearestMatch", rows) / 1e3;
         const double memory = reporter.counters["BM_Open/" + std::to_string(rows) + "/cache_vs_raw"];
-        std::printf("%8d %14.2f %26.2f %14.4f %14.4f %12.2f\n", rows, fetch > 0 ? open / fetch : 0.0,
-                    (fetch + update) > 0 ? save / (fetch + update) : 0.0, lookupMs, nearestMs, memory);
+        std::printf("%8d %14.2f %23.2f %26.2f %34.2f %14.4f %14.4f %12.2f\n", rows, fetch > 0 ? open / fetch : 0.0,
+                    bare > 0 ? open / bare : 0.0, (fetch + update) > 0 ? save / (fetch + update) : 0.0,
+                    (bare + update) > 0 ? save / (bare + update) : 0.0, lookupMs, nearestMs, memory);
     }
     std::printf("\nStepping through every vehicle with the arrow key held (same run)\n%8s %16s %20s %20s %22s %18s\n",
                 "rows", "step/raw lists", "step/raw prepared", "each step reloads s", "merged (one reload) ms",

@@ -2,10 +2,10 @@
 
 #include "core/data/ConnectionSetup.h"
 #include "core/data/FieldInput.h"
+#include "core/data/KeyedRead.h"
 #include "core/data/StatementBuilder.h"
 #include "core/data/TextOrder.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace cadv {
@@ -15,11 +15,7 @@ namespace {
 const QString kEmptyDataset = QStringLiteral("Cannot perform this operation on an empty dataset");
 const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
 const QString kMustApply = QStringLiteral("Must apply updates before refreshing data");
-const QString kRecordChanged = QStringLiteral("Record not found or changed by another user");
-const QString kTooManyRecords = QStringLiteral("Update affected more than 1 record.");
 const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
-// A refusal the program has no better words for.
-const QString kNotAccepted = QStringLiteral("o servidor não aceitou a gravação");
 
 bool isBlank(const Value &v)
 {
@@ -42,12 +38,14 @@ qint64 valueHeapBytes(const Value &v)
 
 } // namespace
 
-CachedDataset::CachedDataset(QString name, DatabaseConnection *connection, QString sql, QStringList keyColumns,
+CachedDataset::CachedDataset(QString name, DatabaseConnection *connection, QString sql, TableDeclaration table,
                              RowFinding finding, QObject *parent)
-    : QObject(parent), m_name(std::move(name)), m_connection(connection), m_keyColumns(std::move(keyColumns)),
-      m_required(m_keyColumns), m_finding(finding)
+    : QObject(parent), m_name(std::move(name)), m_connection(connection), m_sql(std::move(sql)),
+      m_table(table.table.toUpper()), m_keyColumns(std::move(table.keyColumns)), m_required(m_keyColumns),
+      m_finding(finding)
 {
-    setSql(sql);
+    for (const QString &column : table.orderColumns)
+        m_orderColumns << column.toUpper();
 }
 
 CachedDataset::~CachedDataset() = default;
@@ -58,27 +56,6 @@ void CachedDataset::setSql(const QString &sql, std::vector<Value> params)
         throw DatasetError(QStringLiteral("Cannot change the query of an open dataset"));
     m_sql = sql;
     m_params = std::move(params);
-    m_orderColumns.clear();
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\s+(.+)$"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
-    const auto m = orderBy.match(sql);
-    if (m.hasMatch()) {
-        for (const QString &item : m.captured(1).split(QLatin1Char(','))) {
-            QString column = item.trimmed().section(QLatin1Char(' '), 0, 0);
-            column = column.section(QLatin1Char('.'), -1);
-            if (!column.isEmpty())
-                m_orderColumns << column.toUpper();
-        }
-    }
-}
-
-QString CachedDataset::tableName() const
-{
-    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const auto m = from.match(m_sql);
-    return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
 int CachedDataset::fieldIndex(const QString &column) const
@@ -107,18 +84,83 @@ void CachedDataset::requireOpen() const
 Value CachedDataset::value(int column) const
 {
     requireOpen();
-    if (m_state == DatasetState::Insert || m_state == DatasetState::Edit)
+    if (m_state == DatasetState::Insert || m_state == DatasetState::Edit) {
+        if (m_editUnread && isDeferred(column))
+            readDeferred(m_current, false);
         return m_editBuffer.at(static_cast<size_t>(column));
+    }
     if (m_current < 0)
         return std::monostate{};
+    if (m_rows[static_cast<size_t>(m_current)].unread && isDeferred(column))
+        readDeferred(m_current, false);
     return m_rows[static_cast<size_t>(m_current)].values.at(static_cast<size_t>(column));
 }
 
 const Value &CachedDataset::valueAt(int row, int column) const
 {
-    if (row == m_current && (m_state == DatasetState::Insert || m_state == DatasetState::Edit))
+    if (row == m_current && (m_state == DatasetState::Insert || m_state == DatasetState::Edit)) {
+        if (m_editUnread && isDeferred(column))
+            readDeferred(m_current, false);
         return m_editBuffer.at(static_cast<size_t>(column));
-    return m_rows.at(static_cast<size_t>(row)).values.at(static_cast<size_t>(column));
+    }
+    const CachedRow &cached = m_rows.at(static_cast<size_t>(row));
+    if (cached.unread && isDeferred(column))
+        readDeferred(row, false);
+    return cached.values.at(static_cast<size_t>(column));
+}
+
+bool CachedDataset::isDeferred(int column) const
+{
+    return std::find(m_deferredIndexes.begin(), m_deferredIndexes.end(), column) != m_deferredIndexes.end();
+}
+
+bool CachedDataset::readDeferred(int index, bool mustRead) const
+{
+    // What the open left on the server comes into the cache; to the caller
+    // the row has held it all along.
+    auto &self = const_cast<CachedDataset &>(*this);
+    CachedRow &row = self.m_rows.at(static_cast<size_t>(index));
+    const bool editing = index == m_current && (m_state == DatasetState::Insert || m_state == DatasetState::Edit);
+    const bool editUnread = editing && m_editUnread;
+    if (!row.unread && !editUnread)
+        return true;
+    // Found by its key as stored: a changed key is not on the server yet.
+    const Row &stored = row.original ? *row.original : row.values;
+    QStringList read;
+    for (int c : m_deferredIndexes)
+        read << m_columns[static_cast<size_t>(c)].field;
+    std::vector<KeyValue> key;
+    for (const QString &name : m_keyColumns) {
+        const auto c = static_cast<size_t>(fieldIndex(name));
+        key.emplace_back(m_columns[c].field, stored[c]);
+    }
+    Row values;
+    try {
+        values = readByKey(*m_connection, tableName(), read, key);
+    } catch (const Error &) {
+        // Shown empty for now and asked again next time; a save that would
+        // write the column cannot go on without it.
+        if (mustRead)
+            throw;
+        return false;
+    }
+    for (size_t k = 0; k < values.size(); ++k) {
+        const auto c = static_cast<size_t>(m_deferredIndexes[k]);
+        // Unread everywhere means unchanged everywhere: every copy gets the stored value.
+        if (row.unread) {
+            row.values[c] = values[k];
+            if (row.original)
+                (*row.original)[c] = values[k];
+        }
+        if (editUnread) {
+            self.m_editBuffer[c] = values[k];
+            self.m_editStart[c] = values[k];
+        }
+    }
+    row.unread = false;
+    if (editing)
+        self.m_editUnread = false;
+    return true;
 }
 
 Value CachedDataset::convertFor(int column, const Value &v) const
@@ -130,7 +172,11 @@ void CachedDataset::setValue(int column, const Value &v)
 {
     if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
         throw DatasetError(kNotEditing);
-    m_editBuffer.at(static_cast<size_t>(column)) = convertFor(column, v);
+    Value converted = convertFor(column, v);
+    // The stored value first: the save compares against it.
+    if (m_editUnread && isDeferred(column))
+        readDeferred(m_current, true);
+    m_editBuffer.at(static_cast<size_t>(column)) = std::move(converted);
     Q_EMIT rowChanged(m_current);
 }
 
@@ -152,19 +198,43 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
                                                  : *(own = std::make_unique<fb::Statement>(*tr, m_sql));
             stmt.bindAll(m_params);
             m_columns = stmt.outputs();
+            resolveDeferred();
             const size_t n = m_columns.size();
+            std::vector<bool> skip(n, false);
+            for (int c : m_deferredIndexes)
+                skip[static_cast<size_t>(c)] = true;
+            const bool unread = !m_deferredIndexes.empty();
             auto rs = stmt.open();
             while (rs->next()) {
                 CachedRow row;
                 row.values.reserve(n);
+                // A deferred column's contents are never fetched here: that
+                // would cost two round trips a row.
                 for (size_t i = 0; i < n; ++i)
-                    row.values.push_back(rs->value(static_cast<int>(i)));
+                    row.values.push_back(skip[i] ? Value() : rs->value(static_cast<int>(i)));
+                row.unread = unread;
                 into.push_back(std::move(row));
             }
         }
         tr->commit();
     });
     resolveOrder();
+}
+
+void CachedDataset::resolveDeferred()
+{
+    m_deferredIndexes.clear();
+    if (m_deferred.isEmpty() || m_keyColumns.isEmpty() || tableName().isEmpty())
+        return;
+    for (const QString &c : m_keyColumns) {
+        if (fieldIndex(c) < 0)
+            return;
+    }
+    for (const QString &c : m_deferred) {
+        const int i = fieldIndex(c);
+        if (i >= 0 && m_columns[static_cast<size_t>(i)].relation.compare(tableName(), Qt::CaseInsensitive) == 0)
+            m_deferredIndexes.push_back(i);
+    }
 }
 
 void CachedDataset::resolveOrder()
@@ -198,6 +268,7 @@ void CachedDataset::openWith(std::vector<fb::Column> columns, std::vector<Row> r
                                    .arg(columns.size()));
     }
     m_columns = std::move(columns);
+    m_deferredIndexes.clear();
     resolveOrder();
     std::vector<CachedRow> cached(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -228,11 +299,22 @@ void CachedDataset::close()
         return;
     if (beforeClose)
         beforeClose(*this);
+    if (m_savePolicy.storeOnClose) {
+        // A change still on screen is posted by the apply; when the server
+        // refuses it, the refusal is told once and the re-read is left out.
+        try {
+            applyUpdates(m_savePolicy.errorLimit);
+            if (m_state == DatasetState::Browse)
+                refresh();
+        } catch (...) {
+        }
+    }
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_deleted.clear();
     m_deleteStatements.clear();
     m_editBuffer.clear();
+    m_editUnread = false;
     m_current = -1;
     m_bof = m_eof = true;
     setState(DatasetState::Closed);
@@ -279,28 +361,9 @@ bool CachedDataset::endPendingChange()
     return m_state != DatasetState::Insert && m_state != DatasetState::Edit;
 }
 
-void CachedDataset::detailsLeaving()
-{
-    // A copy: a listener may reopen a detail, which is no new link.
-    const auto details = m_details;
-    std::exception_ptr failure;
-    for (const QPointer<CachedDataset> &d : details) {
-        if (!d || !d->isOpen())
-            continue;
-        try {
-            d->beforeFollow(*d);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 void CachedDataset::leavingRow()
 {
-    detailsLeaving();
+    m_link.detailsLeaving();
     if (beforeScroll)
         beforeScroll(*this);
 }
@@ -484,6 +547,7 @@ void CachedDataset::insertAt(bool atEnd)
     m_current = at;
     m_editBuffer = row.values;
     m_editStart = row.values;
+    m_editUnread = false;
     m_bof = m_eof = false;
     setState(DatasetState::Insert);
     Q_EMIT layoutChanged();
@@ -505,6 +569,7 @@ void CachedDataset::edit()
         beforeEdit(*this);
     m_editBuffer = m_rows[static_cast<size_t>(m_current)].values;
     m_editStart = m_editBuffer;
+    m_editUnread = m_rows[static_cast<size_t>(m_current)].unread;
     setState(DatasetState::Edit);
 }
 
@@ -526,17 +591,54 @@ void CachedDataset::post()
             onPostError(*this, e);
         throw;
     }
-    runAfterSave(afterPost);
+    afterChange(afterPost, false);
 }
 
-void CachedDataset::runAfterSave(DatasetEvent &event)
+void CachedDataset::afterChange(DatasetEvent &event, bool deleted)
 {
+    // As one more listener after the others: a failing listener skips no save.
+    std::exception_ptr failure;
     try {
         event(*this);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        saveByPolicy(deleted);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (!failure)
+        return;
+    try {
+        std::rethrow_exception(failure);
     } catch (const SaveRefused &refused) {
         if (!onSaveRefused)
             throw;
         onSaveRefused(*this, refused);
+    }
+}
+
+void CachedDataset::saveByPolicy(bool deleted)
+{
+    const SavePolicy &p = m_savePolicy;
+    switch (p.when) {
+    case SavePolicy::When::OnDemand:
+        return;
+    case SavePolicy::When::ApplyAfterPost:
+        if (!deleted)
+            applyUpdates(p.errorLimit);
+        return;
+    case SavePolicy::When::AtOnce: {
+        // The re-read, so that the cache shows what the server holds, waits
+        // for a save that went through.
+        BusyScope busy(*this);
+        save(p.errorLimit);
+        if (deleted ? p.refreshAfterDelete : p.refreshAfterPost)
+            refresh();
+        return;
+    }
     }
 }
 
@@ -567,6 +669,7 @@ void CachedDataset::storeRow()
     row.values = std::move(m_editBuffer);
     m_editBuffer.clear();
     m_editStart.clear();
+    m_editUnread = false;
     setState(DatasetState::Browse);
     m_current = placeInOrder(m_current);
     m_bof = m_eof = false;
@@ -611,6 +714,7 @@ void CachedDataset::cancel()
     }
     m_editBuffer.clear();
     m_editStart.clear();
+    m_editUnread = false;
     setState(DatasetState::Browse);
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
@@ -647,14 +751,14 @@ void CachedDataset::remove()
     // that hangs on it there either: its statements go with it.
     const bool insertedHere = row.modified && !row.original;
     if (!insertedHere)
-        m_deleted.push_back({row.modified ? *row.original : row.values, ++m_sequence, std::move(statements)});
+        m_deleted.push_back({row.modified ? *row.original : row.values, ++m_sequence, std::move(statements), row.unread});
     m_rows.erase(m_rows.begin() + m_current);
     if (m_current >= recordCount())
         m_current = recordCount() - 1;
     m_eof = m_rows.empty();
     Q_EMIT layoutChanged();
     Q_EMIT currentChanged(m_current);
-    runAfterSave(afterDelete);
+    afterChange(afterDelete, true);
     afterScroll(*this);
 }
 
@@ -728,6 +832,7 @@ bool CachedDataset::revertLastChange()
     if (deleted != m_deleted.end() && deleted->sequence > latest) {
         CachedRow back;
         back.values = std::move(deleted->original);
+        back.unread = deleted->unread;
         m_deleted.erase(deleted);
         const int at = m_current < 0 ? 0 : m_current;
         m_rows.insert(m_rows.begin() + at, std::move(back));
@@ -751,28 +856,8 @@ int CachedDataset::applyUpdates(int maxErrors)
     return result.rejected;
 }
 
-CachedDataset::ApplyResult CachedDataset::applyLog(int maxErrors)
+std::vector<LoggedChange> CachedDataset::loggedChanges() const
 {
-    m_lastApplyErrors.clear();
-
-    struct Change {
-        quint64 sequence;
-        int row;     // index in m_rows, or -1
-        int deleted; // index in m_deleted, or -1
-    };
-    std::vector<Change> changes;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].modified)
-            changes.push_back({m_rows[i].sequence, static_cast<int>(i), -1});
-    }
-    for (size_t i = 0; i < m_deleted.size(); ++i)
-        changes.push_back({m_deleted[i].sequence, -1, static_cast<int>(i)});
-    if (changes.empty())
-        return {};
-    if (!m_connection)
-        throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
-    std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.sequence < b.sequence; });
-
     const QString table = tableName();
     std::vector<WritableColumn> writable;
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -783,114 +868,41 @@ CachedDataset::ApplyResult CachedDataset::applyLog(int maxErrors)
                                 col.kind == fb::ColumnKind::TextBlob || col.kind == fb::ColumnKind::Other});
     }
     const StatementBuilder builder(table, std::move(writable), m_finding);
+    std::vector<LoggedChange> changes;
+    for (const CachedRow &row : m_rows) {
+        if (row.modified)
+            changes.push_back({row.sequence, {},
+                               row.original ? builder.update(row.values, *row.original) : builder.insert(row.values)});
+    }
+    for (const DeletedRow &gone : m_deleted)
+        changes.push_back({gone.sequence, gone.statements, builder.remove(gone.original)});
+    std::sort(changes.begin(), changes.end(),
+              [](const LoggedChange &a, const LoggedChange &b) { return a.sequence < b.sequence; });
+    return changes;
+}
 
-    auto reject = [](ApplyResult &result, const Change &change, fb::ServerFault fault, const Error *error,
-                     const QString &detail) {
-        QString reason = fb::faultReason(fault);
-        // Our own refusals of a value (too long, not in Windows-1252) are
-        // already written for the user.
-        if (reason.isEmpty() && error && (dynamic_cast<const BadTextError *>(error) ||
-                                          dynamic_cast<const ConvertError *>(error)))
-            reason = error->message();
-        if (reason.isEmpty())
-            reason = kNotAccepted;
-        ++result.rejected;
-        result.rejections.push_back({change.sequence, fault, reason, detail});
-    };
-
-    // Runs again on a new attachment when the server went away since the
-    // last action: a transaction that was never committed left nothing.
-    std::vector<quint64> accepted;
-    ApplyResult result = m_connection->run([&](fb::Attachment &att) -> ApplyResult {
-        ApplyResult attempt;
-        accepted.clear();
-        m_lastApplyErrors.clear();
-        auto tr = att.startTransaction();
-        for (const Change &change : changes) {
-            ResolverStatement statement;
-            const std::vector<QueuedStatement> *before = nullptr;
-            if (change.deleted >= 0) {
-                const DeletedRow &gone = m_deleted[static_cast<size_t>(change.deleted)];
-                before = &gone.statements;
-                statement = builder.remove(gone.original);
-            } else {
-                const CachedRow &row = m_rows[static_cast<size_t>(change.row)];
-                if (!row.original) {
-                    statement = builder.insert(row.values);
-                } else {
-                    statement = builder.update(row.values, *row.original);
-                    if (statement.isEmpty()) {
-                        accepted.push_back(change.sequence);
-                        continue;
-                    }
-                }
-            }
-
-            quint64 touched = 0;
-            bool failed = false;
-            try {
-                if (before) {
-                    for (const auto &[text, values] : *before) {
-                        fb::Statement stmt(*tr, text);
-                        stmt.bindAll(values);
-                        stmt.execute();
-                    }
-                }
-                fb::Statement stmt(*tr, statement.sql);
-                for (size_t p = 0; p < statement.params.size(); ++p)
-                    stmt.bind(static_cast<int>(p), statement.params[p], statement.columns[p]);
-                touched = stmt.execute();
-            } catch (const fb::DatabaseError &e) {
-                // The transaction went with the connection: the whole apply
-                // is tried again, or refused, by the caller.
-                if (fb::isConnectionLost(e))
-                    throw;
-                failed = true;
-                m_lastApplyErrors << e.message();
-                reject(attempt, change, fb::classify(e), &e, e.message());
-            } catch (const Error &e) {
-                failed = true;
-                m_lastApplyErrors << e.message();
-                reject(attempt, change, fb::ServerFault::None, &e, e.message());
-            }
-            if (!failed && touched > 1) {
-                // Several rows answer to one row's key: nothing of this apply may stay.
-                m_lastApplyErrors << kTooManyRecords;
-                reject(attempt, change, fb::ServerFault::MoreThanOne, nullptr, kTooManyRecords);
-                tr->rollback();
-                accepted.clear();
-                return attempt;
-            }
-            if (!failed && touched == 0) {
-                failed = true;
-                m_lastApplyErrors << kRecordChanged;
-                reject(attempt, change, fb::ServerFault::ChangedElsewhere, nullptr, kRecordChanged);
-            }
-            if (failed) {
-                if (maxErrors >= 0 && attempt.rejected > maxErrors) {
-                    tr->rollback();
-                    accepted.clear();
-                    return attempt;
-                }
-                continue;
-            }
-            accepted.push_back(change.sequence);
-        }
-        tr->commit();
-        return attempt;
-    });
+ApplyResult CachedDataset::applyLog(int maxErrors)
+{
+    m_lastApplyErrors.clear();
+    if (pendingChanges() == 0)
+        return {};
+    if (!m_connection)
+        throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
+    ApplyResult result = ChangeResolver(*m_connection).apply(loggedChanges(), maxErrors);
+    m_lastApplyErrors = result.errors;
 
     // Changes the server kept leave the log.
+    const auto kept = [&](quint64 sequence) {
+        return std::find(result.accepted.begin(), result.accepted.end(), sequence) != result.accepted.end();
+    };
     for (CachedRow &row : m_rows) {
-        if (row.modified && std::find(accepted.begin(), accepted.end(), row.sequence) != accepted.end()) {
+        if (row.modified && kept(row.sequence)) {
             row.modified = false;
             row.original.reset();
             row.sequence = 0;
         }
     }
-    std::erase_if(m_deleted, [&](const DeletedRow &d) {
-        return std::find(accepted.begin(), accepted.end(), d.sequence) != accepted.end();
-    });
+    std::erase_if(m_deleted, [&](const DeletedRow &d) { return kept(d.sequence); });
     return result;
 }
 
@@ -906,7 +918,7 @@ void CachedDataset::save(int maxErrors)
         // Nothing reached the server (or nobody can tell that it did): every
         // change of the log is refused for the same cause.
         const fb::ServerFault fault = fb::classify(e);
-        const QString reason = fault == fb::ServerFault::None ? kNotAccepted : fb::faultReason(fault);
+        const QString reason = fault == fb::ServerFault::None ? ChangeResolver::NotAccepted : fb::faultReason(fault);
         for (const CachedRow &row : m_rows) {
             if (row.modified)
                 result.rejections.push_back({row.sequence, fault, reason, e.message()});
@@ -947,6 +959,7 @@ void CachedDataset::handBack(const std::vector<Rejection> &rejections)
         if (const int d = deletedOf(r.sequence); d >= 0) {
             CachedRow back;
             back.values = m_deleted[static_cast<size_t>(d)].original;
+            back.unread = m_deleted[static_cast<size_t>(d)].unread;
             m_deleted.erase(m_deleted.begin() + d);
             m_rows.push_back(std::move(back));
             const int at = placeInOrder(recordCount() - 1);
@@ -978,6 +991,7 @@ void CachedDataset::handBack(const std::vector<Rejection> &rejections)
             m_editBuffer = std::move(typed);
             // Leaving the row without a post or cancel tries to store it again.
             m_editStart = inserted ? Row(m_columns.size(), std::monostate{}) : m_rows[static_cast<size_t>(at)].values;
+            m_editUnread = m_rows[static_cast<size_t>(at)].unread;
             setState(inserted ? DatasetState::Insert : DatasetState::Edit);
         } else if (inserted) {
             m_rows.erase(m_rows.begin() + i);
@@ -1040,7 +1054,7 @@ void CachedDataset::refresh()
     // The current row went away on the server: what its details hold typed
     // is entered while it is still the current one.
     if (moved)
-        detailsLeaving();
+        m_link.detailsLeaving();
     m_rows = std::move(rows);
     m_current = current;
     m_bof = m_current <= 0;
@@ -1087,57 +1101,25 @@ BusyScope::~BusyScope()
 
 // ---------------------------------------------------------------- master and detail
 
-namespace {
-
-// Bound as text, as the master shows it: a vehicle without a code yet
-// narrows the list to the rows with an empty code.
-QString currentMasterKey(const CachedDataset &master, const QString &column)
-{
-    return master.currentIndex() >= 0 || master.state() == DatasetState::Insert ? master.text(column) : QString();
-}
-
-} // namespace
-
 void CachedDataset::setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
                               const QString &parameterType)
 {
-    if (m_master) {
-        m_master->afterScroll.removeOwnedBy(this);
-        std::erase(m_master->m_details, QPointer<CachedDataset>(this));
-    }
-    m_master = &master;
-    m_masterColumn = masterColumn;
-    m_detailSql = m_sql + QStringLiteral(" where ") + detailColumn + QStringLiteral(" = cast(? as ") + parameterType
-        + QLatin1Char(')');
-    m_keepPrepared = true;
-    master.afterScroll.add(this, [this](CachedDataset &) { followMaster(); });
-    master.m_details.emplace_back(this);
-}
-
-bool CachedDataset::boundToMaster() const
-{
-    return m_master && m_sql == m_detailSql && m_params.size() == 1;
+    m_link.link(*this, master, masterColumn, detailColumn, parameterType);
 }
 
 QString CachedDataset::masterKey() const
 {
-    return boundToMaster() ? valueToString(m_params.front()) : QString();
+    return m_link.masterKey(*this);
 }
 
 void CachedDataset::followMaster()
 {
-    if (!m_master)
-        return;
-    const CachedDataset &m = *m_master;
-    const QString key = currentMasterKey(m, m_masterColumn);
-    close();
-    setSql(m_detailSql, {key});
-    open();
+    m_link.follow(*this);
 }
 
 bool CachedDataset::followsMaster() const
 {
-    return isOpen() && boundToMaster() && masterKey() == currentMasterKey(*m_master, m_masterColumn);
+    return m_link.follows(*this);
 }
 
 // ---------------------------------------------------------------- plain queries

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/base/Error.h"
+#include "core/data/ChangeResolver.h"
 #include "core/data/DatasetEvent.h"
+#include "core/data/MasterLink.h"
+#include "core/data/SavePolicy.h"
 #include "core/data/StatementBuilder.h"
 #include "core/firebird/Firebird.h"
 #include "core/firebird/ServerFault.h"
@@ -70,6 +73,21 @@ private:
 
 enum class DatasetState { Closed, Browse, Insert, Edit };
 
+// What a dataset is over, declared where it is set up rather than read out
+// of its select: the table its resolver writes to (columns of any other
+// table are only read), the columns that find a stored row, and the order
+// its cache keeps, as the select's "order by" gives it (the cache's search
+// and the place of a stored row go by it).
+struct TableDeclaration {
+    TableDeclaration(QString name, QStringList keys, QStringList order)
+        : table(std::move(name)), keyColumns(std::move(keys)), orderColumns(std::move(order))
+    {
+    }
+    QString table;
+    QStringList keyColumns;
+    QStringList orderColumns;
+};
+
 // A query on one connection with a local cache of all its rows, a log of the
 // changes not yet sent and a resolver that writes them back by key; event
 // hooks carry the program's rules. Single-threaded, like the whole program.
@@ -79,7 +97,7 @@ public:
     using Row = std::vector<Value>;
     using Hook = std::function<void(CachedDataset &)>;
 
-    CachedDataset(QString name, DatabaseConnection *connection, QString sql, QStringList keyColumns,
+    CachedDataset(QString name, DatabaseConnection *connection, QString sql, TableDeclaration table,
                   RowFinding finding, QObject *parent = nullptr);
     ~CachedDataset() override;
 
@@ -95,14 +113,21 @@ public:
     void setKeepPrepared(bool keep) { m_keepPrepared = keep; }
     const QStringList &keyColumns() const { return m_keyColumns; }
     RowFinding rowFinding() const { return m_finding; }
+    // When the changes reach the server; on demand unless declared.
+    void setSavePolicy(const SavePolicy &policy) { m_savePolicy = policy; }
+    const SavePolicy &savePolicy() const { return m_savePolicy; }
     // Columns that must hold a value when a row is stored; the key columns
     // unless set otherwise.
     void setRequiredColumns(const QStringList &columns) { m_required = columns; }
     const QStringList &requiredColumns() const { return m_required; }
-    // The table the resolver writes to: the one named after "from".
-    QString tableName() const;
-    // Columns of the query's "order by": the cache's default order.
+    // The table the resolver writes to, as declared.
+    const QString &tableName() const { return m_table; }
+    // The cache's order, as declared.
     const QStringList &orderColumns() const { return m_orderColumns; }
+    // Columns an open leaves on the server (the technical sheet): a row's are
+    // read by its key when first asked for, and a save writes them only when
+    // they changed. Needs key columns; without them they are read at open.
+    void setDeferredColumns(const QStringList &columns) { m_deferred = columns; }
 
     // ---- state and data
     DatasetState state() const { return m_state; }
@@ -221,7 +246,7 @@ public:
     // given at construction (without "where") is the one narrowed.
     void setMaster(CachedDataset &master, const QString &masterColumn, const QString &detailColumn,
                    const QString &parameterType);
-    CachedDataset *master() const { return m_master; }
+    CachedDataset *master() const { return m_link.master(); }
     // Reopens on the master's current row (its code empty when it has none).
     void followMaster();
     // The master's value the rows were read for: the vehicle a related list
@@ -251,43 +276,42 @@ Q_SIGNALS:
     void stateChanged(cadv::DatasetState state);
 
 private:
-    using QueuedStatement = std::pair<QString, std::vector<Value>>;
+    friend class MasterLink;
     struct CachedRow {
         Row values;
         std::optional<Row> original; // as read from the server; none for rows inserted here
         bool modified = false;
         quint64 sequence = 0;        // order of the pending change
+        bool unread = false;         // its deferred columns are still only on the server
     };
     struct DeletedRow {
         Row original;
         quint64 sequence;
         std::vector<QueuedStatement> statements; // queued by the before-delete rule
-    };
-    struct Rejection {
-        quint64 sequence;
-        fb::ServerFault fault;
-        QString reason;
-        QString detail;
-    };
-    struct ApplyResult {
-        int rejected = 0;
-        std::vector<Rejection> rejections;
+        bool unread = false;
     };
     ApplyResult applyLog(int maxErrors);
+    std::vector<LoggedChange> loggedChanges() const;
     [[noreturn]] void handBack(const std::vector<Rejection> &rejections);
-    void runAfterSave(DatasetEvent &event);
+    // The listeners of an after-post or after-delete event, then the save
+    // the policy declares; a refused save is told by onSaveRefused.
+    void afterChange(DatasetEvent &event, bool deleted);
+    void saveByPolicy(bool deleted);
 
     void insertAt(bool atEnd);
     // The master is about to leave its current row: its details hear it
     // first, then its own before-scroll rule.
     void leavingRow();
-    void detailsLeaving();
-    bool boundToMaster() const;
     void requireOpen() const;
     // False when the change could not be stored and is still on screen.
     bool endPendingChange();
     void scrollTo(int index, bool bof, bool eof);
     void fetchAll(std::vector<CachedRow> &into);
+    // Reads the deferred columns of the row at `index` (the current one in
+    // insert or edit: its edit buffer too). False when they could not be read.
+    bool readDeferred(int index, bool mustRead) const;
+    bool isDeferred(int column) const;
+    void resolveDeferred();
     void resolveOrder();
     void revertRow(int index);
     void enterBrowse(std::vector<CachedRow> rows);
@@ -305,11 +329,15 @@ private:
     bool m_keepPrepared = false;
     std::vector<QueuedStatement> m_deleteStatements; // of the delete under way
     bool m_deleting = false;
+    QString m_table;
     QStringList m_keyColumns;
     QStringList m_required;
     RowFinding m_finding;
+    SavePolicy m_savePolicy;
     QStringList m_orderColumns;
     std::vector<int> m_orderIndexes;
+    QStringList m_deferred;
+    std::vector<int> m_deferredIndexes; // of the last open; empty when read at open
 
     DatasetState m_state = DatasetState::Closed;
     std::vector<fb::Column> m_columns;
@@ -320,13 +348,11 @@ private:
     bool m_eof = true;
     Row m_editBuffer;        // the row being inserted or edited
     Row m_editStart;         // its values when the change began
+    bool m_editUnread = false; // both still lack the deferred columns
     quint64 m_sequence = 0;
     QStringList m_lastApplyErrors;
     std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
-    QPointer<CachedDataset> m_master;
-    QString m_masterColumn;
-    QString m_detailSql;
-    std::vector<QPointer<CachedDataset>> m_details;
+    MasterLink m_link;
 };
 
 // Tells the screen a save is under way while it lives.

@@ -12,21 +12,10 @@ QStringList cols(std::initializer_list<const char *> names)
     return list;
 }
 
-// Save rules: each change a user stores reaches the server at once, and the
-// cache is re-read so that it shows what the server holds. A change the
-// server refuses comes back on screen (CachedDataset::save) and is told by
-// the dataset's onSaveRefused; the re-read waits for a save that went through.
-void saveChanges(CachedDataset &d, int errorLimit, bool refresh)
+TableDeclaration table(const char *name, std::initializer_list<const char *> keys,
+                       std::initializer_list<const char *> order = {})
 {
-    BusyScope busy(d);
-    d.save(errorLimit);
-    if (refresh)
-        d.refresh();
-}
-
-void applyAndRefreshAfterPost(CachedDataset &ds, int errorLimit)
-{
-    ds.afterPost.add([errorLimit](CachedDataset &d) { saveChanges(d, errorLimit, true); });
+    return {QString::fromLatin1(name), cols(keys), cols(order)};
 }
 
 } // namespace
@@ -54,58 +43,54 @@ const QString TDM2::DcbSql = QStringLiteral(
 TDM::TDM()
     : sqlcon1(QStringLiteral("MiroDados")),
       SQLConnection1(QStringLiteral("IBConnection"), tutorialDatabasePath()),
-      Componentes(QStringLiteral("Componentes"), &sqlcon1, ComponentesSql, cols({"CODIGO"}), RowFinding::KeyOnly),
-      CompNome(QStringLiteral("CompNome"), &sqlcon1, QString(), cols({"CODIGO"}), RowFinding::KeyOnly),
+      Componentes(QStringLiteral("Componentes"), &sqlcon1, ComponentesSql, table("COMPONEN", {"CODIGO"}, {"COMPONENTE"}),
+                  RowFinding::KeyOnly),
+      CompNome(QStringLiteral("CompNome"), &sqlcon1, QString(), table("COMPONEN", {"CODIGO"}, {"COMPONENTE"}),
+               RowFinding::KeyOnly),
       Incompat(QStringLiteral("Incompat"), &sqlcon1,
                QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT"),
-               cols({"SUBSTANCIA", "CODIGO"}), RowFinding::KeyOnly),
+               table("INCOMPAT", {"SUBSTANCIA", "CODIGO"}), RowFinding::KeyOnly),
       ItensAss(QStringLiteral("ItensAss"), &sqlcon1,
                QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS "
                               "from ITENSASS"),
-               cols({"SUBSTANCIA", "CODIGOCOMP"}), RowFinding::KeyOnly),
+               table("ITENSASS", {"SUBSTANCIA", "CODIGOCOMP"}), RowFinding::KeyOnly),
       Sinonimos(QStringLiteral("Sinonimos"), &sqlcon1, QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO"),
-                cols({"APELIDO"}), RowFinding::KeyOnly),
+                table("SINONIMO", {"APELIDO"}), RowFinding::KeyOnly),
       SinoNome(QStringLiteral("SinoNome"), &sqlcon1, QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO"),
-               cols({"APELIDO"}), RowFinding::KeyOnly),
+               table("SINONIMO", {"APELIDO"}, {"APELIDO"}), RowFinding::KeyOnly),
       Unidades(QStringLiteral("Unidades"), &sqlcon1, QStringLiteral("select UNIDADE from UNIDADES order by UNIDADE"),
-               {}, RowFinding::AllColumns),
-      CorCap(QStringLiteral("CorCap"), &sqlcon1, QStringLiteral("select COR from CORCAP order by COR"), {},
-             RowFinding::AllColumns),
+               table("UNIDADES", {}, {"UNIDADE"}), RowFinding::AllColumns),
+      CorCap(QStringLiteral("CorCap"), &sqlcon1, QStringLiteral("select COR from CORCAP order by COR"),
+             table("CORCAP", {}, {"COR"}), RowFinding::AllColumns),
       Usuarios(QStringLiteral("Usuarios"), &sqlcon1,
                QStringLiteral("select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, "
                               "DEFVIDEOORQ from USUARIOS order by USUARIO"),
-               cols({"USUARIO"}), RowFinding::KeyOnly),
+               table("USUARIOS", {"USUARIO"}, {"USUARIO"}), RowFinding::KeyOnly),
       Estacoes(QStringLiteral("Estacoes"), &sqlcon1,
                QStringLiteral("select ") + EstacoesColumns + QStringLiteral(" from ESTACOES order by ESTACAO"),
-               cols({"ESTACAO"}), RowFinding::KeyOnly),
-      Ensaios(QStringLiteral("Ensaios"), &sqlcon1, QString(), {}, RowFinding::AllColumns),
-      CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), &sqlcon1, QString(), {}, RowFinding::AllColumns),
+               table("ESTACOES", {"ESTACAO"}, {"ESTACAO"}), RowFinding::KeyOnly),
+      Ensaios(QStringLiteral("Ensaios"), &sqlcon1, QString(), table("ENSAIOS", {}, {"ENSAIO"}), RowFinding::AllColumns),
+      CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), &sqlcon1, QString(), table("COMPRAS", {}, {"DATA"}),
+                      RowFinding::AllColumns),
       Tutorial(QStringLiteral("Tutorial"), &SQLConnection1, QStringLiteral("select ASSUNTO, PAGINA, TEXTO from TUTORIAL"),
-               cols({"ASSUNTO", "PAGINA"}), RowFinding::KeyOnly),
+               table("TUTORIAL", {"ASSUNTO", "PAGINA"}, {"ASSUNTO", "PAGINA"}), RowFinding::KeyOnly),
       SQLQuery1(&sqlcon1), SQLQueryTutorial(&SQLConnection1)
 {
+    // The technical sheets stay on the server until a panel asks for one.
+    Componentes.setDeferredColumns(cols({"FICHATECNICA"}));
     Unidades.setRequiredColumns(cols({"UNIDADE"}));
     Tutorial.setRequiredColumns(cols({"PAGINA"}));
 
-    // The vehicle rules lock the record fields before this save rule runs.
-    Componentes.afterPost.add([](CachedDataset &d) { saveChanges(d, 0, true); });
-    Componentes.afterDelete.add([](CachedDataset &d) { saveChanges(d, 0, true); });
-    // Closing stores what is pending; nothing may stop the close itself.
-    // A change still on screen is posted by the apply; when the server
-    // refuses it, the refusal is told once and the re-read is left out.
-    Componentes.beforeClose = [](CachedDataset &d) {
-        try {
-            d.applyUpdates(0);
-            if (d.state() == DatasetState::Browse)
-                d.refresh();
-        } catch (...) {
-        }
-    };
-
-    for (CachedDataset *list : {&Sinonimos, &ItensAss, &Incompat}) {
-        applyAndRefreshAfterPost(*list, 0);
-        list->afterDelete.add([](CachedDataset &d) { saveChanges(d, 0, false); });
-    }
+    // Each change a user stores reaches the server at once, and the cache is
+    // re-read so that it shows what the server holds; a change the server
+    // refuses comes back on screen and is told by the dataset's onSaveRefused.
+    // Closing the vehicles stores what is pending.
+    SavePolicy vehicles = SavePolicy::atOnce(0, true);
+    vehicles.storeOnClose = true;
+    Componentes.setSavePolicy(vehicles);
+    // A list's delete is not re-read: the row is gone from the cache already.
+    for (CachedDataset *list : {&Sinonimos, &ItensAss, &Incompat})
+        list->setSavePolicy(SavePolicy::atOnce(0, false));
     // The related lists hold the current vehicle's rows only.
     Incompat.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), VehicleCodeParameter);
     ItensAss.setMaster(Componentes, QStringLiteral("CODIGO"), QStringLiteral("CODIGOCOMP"), VehicleCodeParameter);
@@ -114,11 +99,10 @@ TDM::TDM()
     CompNome.setKeepPrepared(true);
     SinoNome.setKeepPrepared(true);
 
-    applyAndRefreshAfterPost(Tutorial, 1);
-    Tutorial.afterDelete.add([](CachedDataset &d) { saveChanges(d, 1, true); });
+    Tutorial.setSavePolicy(SavePolicy::atOnce(1, true));
 
     // The workstation claim posts one row and closes the dataset right after.
-    Estacoes.afterPost.add([](CachedDataset &d) { d.applyUpdates(-1); });
+    Estacoes.setSavePolicy(SavePolicy::applyAfterPost(-1));
 }
 
 void TDM::prepare(const QString &serverAddress, const QString &clientLibraryPathFile)
@@ -131,17 +115,17 @@ TDM2::TDM2()
       Forneced(QStringLiteral("Forneced"), &SQLConnection1,
                QStringLiteral("select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, "
                               "E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO from FORNECED order by NOMEFANTASIA"),
-               cols({"CODIGO"}), RowFinding::KeyOnly),
+               table("FORNECED", {"CODIGO"}, {"NOMEFANTASIA"}), RowFinding::KeyOnly),
       Fabric(QStringLiteral("Fabric"), &SQLConnection1,
              QStringLiteral("select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, "
                             "E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO, COMISSAO from FABRIC order by NOMEFANTASIA"),
-             cols({"CODIGO"}), RowFinding::KeyOnly),
-      CotDolar(QStringLiteral("CotDolar"), &SQLConnection1, QStringLiteral("select COTDOLAR from COTDOLAR"), {},
-               RowFinding::AllColumns),
+             table("FABRIC", {"CODIGO"}, {"NOMEFANTASIA"}), RowFinding::KeyOnly),
+      CotDolar(QStringLiteral("CotDolar"), &SQLConnection1, QStringLiteral("select COTDOLAR from COTDOLAR"),
+               table("COTDOLAR", {}), RowFinding::AllColumns),
       Listas(QStringLiteral("Listas"), &SQLConnection1,
-             QStringLiteral("select LISTA, REGULAMENTACAO from LISTAS order by LISTA"), cols({"LISTA"}),
-             RowFinding::KeyOnly),
-      DCB(QStringLiteral("DCB"), &SQLConnection1, DcbSql, cols({"DCB"}), RowFinding::KeyOnly)
+             QStringLiteral("select LISTA, REGULAMENTACAO from LISTAS order by LISTA"),
+             table("LISTAS", {"LISTA"}, {"LISTA"}), RowFinding::KeyOnly),
+      DCB(QStringLiteral("DCB"), &SQLConnection1, DcbSql, table("DCB", {"DCB"}, {"DESCRICAO"}), RowFinding::KeyOnly)
 {
 }
 

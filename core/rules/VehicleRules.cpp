@@ -36,14 +36,14 @@ VehicleRules::VehicleRules(TDM &dm, VehicleScreen *screen) : m_dm(dm), m_screen(
                 postErrorMessage(e, ds.text(QStringLiteral("COMPONENTE")), ds.text(QStringLiteral("CODIGO"))));
     };
     // Back to browsing: the record locked again, the main buttons free.
-    // After a post this comes before the data module's save rule.
+    // After a post the data module's save follows every listener.
     auto backToBrowse = [this](CachedDataset &) {
         if (!m_screen)
             return;
         m_screen->recordFieldLock();
         m_screen->mainButtonUnlock();
     };
-    v.afterPost.addFirst(&m_listening, backToBrowse);
+    v.afterPost.add(&m_listening, backToBrowse);
     v.afterCancel.add(&m_listening, backToBrowse);
     v.beforeDelete = [this](CachedDataset &ds) { cascadeDelete(ds); };
     v.onSaveRefused = [this](CachedDataset &ds, const SaveRefused &refused) { onSaveRefused(ds, refused); };

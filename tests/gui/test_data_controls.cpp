@@ -120,7 +120,7 @@ private Q_SLOTS:
             QStringLiteral("Componentes"), connection.get(),
             QStringLiteral("select CODIGO, COMPONENTE, UNID, CUSTOUNITR, FICHATECNICA from COMPONEN "
                            "where GRUPO = 'VEI' order by COMPONENTE"),
-            QStringList{QStringLiteral("CODIGO")}, RowFinding::KeyOnly);
+            TableDeclaration(QStringLiteral("COMPONEN"), {QStringLiteral("CODIGO")}, {QStringLiteral("COMPONENTE")}), RowFinding::KeyOnly);
         vehicles->open();
         window = std::make_unique<QWidget>();
         layout = new QVBoxLayout(window.get());

@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<CachedDataset> synonyms(DatabaseConnection &c)
     {
         auto ds = std::make_unique<CachedDataset>(QStringLiteral("Sinonimos"), &c, kSynonyms,
-                                                  QStringList{QStringLiteral("APELIDO")}, RowFinding::KeyOnly);
+                                                  TableDeclaration(QStringLiteral("SINONIMO"), {QStringLiteral("APELIDO")}, {QStringLiteral("APELIDO")}), RowFinding::KeyOnly);
         ds->open();
         return ds;
     }
@@ -318,7 +318,7 @@ TEST_F(CachedDatasetTest, AChangeThatWouldTouchTwoRowsRollsTheApplyBack)
     att.executeCommitted(QStringLiteral("insert into COTDOLAR (COTDOLAR) values (5.10)"));
     att.executeCommitted(QStringLiteral("insert into COTDOLAR (COTDOLAR) values (4.90)"));
     CachedDataset rates(QStringLiteral("CotDolar"), &a, QStringLiteral("select COTDOLAR from COTDOLAR order by COTDOLAR"),
-                        {}, RowFinding::AllColumns);
+                        TableDeclaration(QStringLiteral("COTDOLAR"), {}, {QStringLiteral("COTDOLAR")}), RowFinding::AllColumns);
     rates.open();
     rates.first(); // 4.90
     rates.edit();
@@ -338,8 +338,8 @@ TEST_F(CachedDatasetTest, AllColumnsFindingMatchesNulls)
 {
     db.attachment().executeCommitted(QStringLiteral("insert into ESTACOES (ESTACAO, TIPO) values ('01A', null)"));
     CachedDataset stations(QStringLiteral("Estacoes"), &a,
-                           QStringLiteral("select ESTACAO, TIPO, EMUSO from ESTACOES order by ESTACAO"), {},
-                           RowFinding::AllColumns);
+                           QStringLiteral("select ESTACAO, TIPO, EMUSO from ESTACOES order by ESTACAO"),
+                           TableDeclaration(QStringLiteral("ESTACOES"), {}, {QStringLiteral("ESTACAO")}), RowFinding::AllColumns);
     stations.open();
     stations.edit();
     stations.setValue(QStringLiteral("EMUSO"), QStringLiteral("S"));
@@ -389,7 +389,7 @@ TEST_F(CachedDatasetTest, NumbersAreKeptExactly)
     CachedDataset comp(QStringLiteral("Componentes"), &a,
                        QStringLiteral("select CODIGO, COMPONENTE, CUSTOUNITR, MULTIPLICADOR, QDEESTOQUE from COMPONEN "
                                       "where GRUPO = 'VEI' order by COMPONENTE"),
-                       {QStringLiteral("CODIGO")}, RowFinding::KeyOnly);
+                       TableDeclaration(QStringLiteral("COMPONEN"), {QStringLiteral("CODIGO")}, {QStringLiteral("COMPONENTE")}), RowFinding::KeyOnly);
     comp.open();
     comp.edit();
     comp.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("1234567,12345678"));

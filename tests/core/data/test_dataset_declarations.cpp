@@ -93,7 +93,9 @@ TEST_F(DeclarationsTest, ClosingTheVehiclesStoresAPendingChange)
     auto &v = dm.Componentes;
     v.open();
     const QString code = v.text(QStringLiteral("CODIGO"));
-    dm.Componentes.afterPost.clear(); // a change posted but not yet applied
+    SavePolicy posted = dm.Componentes.savePolicy(); // a change posted but not yet applied
+    posted.when = SavePolicy::When::OnDemand;
+    dm.Componentes.setSavePolicy(posted);
     v.edit();
     v.setValue(QStringLiteral("LOTE"), QStringLiteral("L-2026"));
     v.post();
@@ -181,4 +183,64 @@ TEST_F(DeclarationsTest, KeptListSelectsSeeLaterRowsAndArePreparedAgainOnANewAtt
     v.first();
     EXPECT_EQ(dm.Sinonimos.recordCount(), synonyms + 1);
     EXPECT_EQ(dm.Sinonimos.params(), std::vector<Value>{Value(code)});
+}
+
+TEST_F(DeclarationsTest, AVehiclesSheetIsReadWhenAskedForAndWrittenOnlyWhenChanged)
+{
+    auto &v = dm.Componentes;
+    auto &att = db.attachment();
+    const QString sheetOf = QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = ?");
+    const QString withSheet = scalar(att, QStringLiteral("select first 1 CODIGO from COMPONEN where GRUPO = 'VEI' "
+                                                         "and FICHATECNICA is not null order by CODIGO"));
+    const QString other = scalar(att, QStringLiteral("select first 1 CODIGO from COMPONEN where GRUPO = 'VEI' "
+                                                     "and FICHATECNICA is not null and CODIGO > ? order by CODIGO"),
+                                 {withSheet});
+    ASSERT_FALSE(other.isEmpty());
+    const auto store = [&](const QString &code, const QString &sheet) {
+        att.executeCommitted(QStringLiteral("update COMPONEN set FICHATECNICA = ? where CODIGO = ?"), {sheet, code});
+    };
+
+    v.open();
+    // Changed on the server after the open: what the panel gets is the new
+    // text, so the open did not read it; once read, it is kept.
+    store(withSheet, QStringLiteral("Lida depois da abertura."));
+    ASSERT_TRUE(v.locate(QStringLiteral("CODIGO"), withSheet));
+    EXPECT_EQ(v.text(QStringLiteral("FICHATECNICA")), QStringLiteral("Lida depois da abertura."));
+    store(withSheet, QStringLiteral("Gravada por outra estação."));
+    EXPECT_EQ(v.text(QStringLiteral("FICHATECNICA")), QStringLiteral("Lida depois da abertura."));
+
+    // A save of another column leaves the sheet as the server holds it.
+    v.edit();
+    v.setValue(QStringLiteral("ESTOQUECRITICO"), 3.0);
+    v.post();
+    EXPECT_EQ(scalar(att, sheetOf, {withSheet}), QStringLiteral("Gravada por outra estação."));
+
+    // A sheet typed is written; one cleared without ever being shown too.
+    ASSERT_TRUE(v.locate(QStringLiteral("CODIGO"), withSheet));
+    v.edit();
+    v.setValue(QStringLiteral("FICHATECNICA"), QStringLiteral("Escrita aqui."));
+    v.post();
+    EXPECT_EQ(scalar(att, sheetOf, {withSheet}), QStringLiteral("Escrita aqui."));
+    ASSERT_TRUE(v.locate(QStringLiteral("CODIGO"), other));
+    v.edit();
+    v.setValue(QStringLiteral("FICHATECNICA"), Value());
+    v.post();
+    EXPECT_EQ(scalar(att, QStringLiteral("select count(*) from COMPONEN where CODIGO = ? and "
+                                         "(FICHATECNICA is null or char_length(FICHATECNICA) = 0)"),
+                     {other}),
+              QStringLiteral("1"));
+    EXPECT_EQ(v.text(QStringLiteral("CODIGO")), other);
+    EXPECT_TRUE(v.text(QStringLiteral("FICHATECNICA")).isEmpty());
+
+    // A new code not yet stored: the sheet is found under the stored one.
+    SavePolicy onDemand = v.savePolicy();
+    onDemand.when = SavePolicy::When::OnDemand;
+    v.setSavePolicy(onDemand);
+    v.close();
+    v.open();
+    ASSERT_TRUE(v.locate(QStringLiteral("CODIGO"), withSheet));
+    v.edit();
+    v.setValue(QStringLiteral("CODIGO"), QStringLiteral("999999"));
+    v.post();
+    EXPECT_EQ(v.text(QStringLiteral("FICHATECNICA")), QStringLiteral("Escrita aqui."));
 }

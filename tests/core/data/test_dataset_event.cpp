@@ -9,7 +9,7 @@ using namespace cadv;
 
 TEST(DatasetEvent, ListenersRunInOrderAndGoWithTheirOwner)
 {
-    CachedDataset ds(QStringLiteral("T"), nullptr, QString(), {}, RowFinding::KeyOnly);
+    CachedDataset ds(QStringLiteral("T"), nullptr, QString(), TableDeclaration({}, {}, {}), RowFinding::KeyOnly);
     QStringList heard;
     auto panel = std::make_unique<QObject>();
     ds.afterScroll.add([&](CachedDataset &) { heard << "module"; });
@@ -26,7 +26,7 @@ TEST(DatasetEvent, ListenersRunInOrderAndGoWithTheirOwner)
 
 TEST(DatasetEvent, AListenerMayChangeTheListWhileItRuns)
 {
-    CachedDataset ds(QStringLiteral("T"), nullptr, QString(), {}, RowFinding::KeyOnly);
+    CachedDataset ds(QStringLiteral("T"), nullptr, QString(), TableDeclaration({}, {}, {}), RowFinding::KeyOnly);
     QObject owner;
     int later = 0, own = 0;
     ds.afterPost.add(&owner, [&](CachedDataset &d) {
@@ -44,7 +44,7 @@ TEST(DatasetEvent, AListenerMayChangeTheListWhileItRuns)
 
 TEST(DatasetEvent, AFailingListenerSkipsNoneAndItsFailureGoesOnOnce)
 {
-    CachedDataset ds(QStringLiteral("T"), nullptr, QString(), {}, RowFinding::KeyOnly);
+    CachedDataset ds(QStringLiteral("T"), nullptr, QString(), TableDeclaration({}, {}, {}), RowFinding::KeyOnly);
     QStringList heard;
     ds.afterScroll.add([&](CachedDataset &) {
         heard << "first";
@@ -89,11 +89,11 @@ struct VehicleWithLists {
                            {{QStringLiteral("Base lisa")}});
     }
     CachedDataset vehicles{QStringLiteral("V"), nullptr, QStringLiteral("select CODIGO, NOME from V order by NOME"),
-                           {QStringLiteral("CODIGO")}, RowFinding::KeyOnly};
+                           TableDeclaration(QStringLiteral("V"), {QStringLiteral("CODIGO")}, {QStringLiteral("NOME")}), RowFinding::KeyOnly};
     CachedDataset synonyms{QStringLiteral("S"), nullptr, QStringLiteral("select APELIDO, CODIGO from S"),
-                           {QStringLiteral("APELIDO")}, RowFinding::KeyOnly};
+                           TableDeclaration(QStringLiteral("S"), {QStringLiteral("APELIDO")}, {}), RowFinding::KeyOnly};
     CachedDataset items{QStringLiteral("I"), nullptr, QStringLiteral("select APELIDO, CODIGO from I"),
-                        {QStringLiteral("APELIDO")}, RowFinding::KeyOnly};
+                        TableDeclaration(QStringLiteral("I"), {QStringLiteral("APELIDO")}, {}), RowFinding::KeyOnly};
 };
 
 } // namespace

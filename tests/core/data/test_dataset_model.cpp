@@ -31,7 +31,7 @@ protected:
             QStringLiteral("Componentes"), &connection,
             QStringLiteral("select CODIGO, COMPONENTE, MULTIPLICADOR, TEMPOMANIP, ESTOQUECRITICO, VALIDADE "
                            "from COMPONEN where GRUPO = 'VEI' order by COMPONENTE"),
-            QStringList{QStringLiteral("CODIGO")}, RowFinding::KeyOnly);
+            TableDeclaration(QStringLiteral("COMPONEN"), {QStringLiteral("CODIGO")}, {QStringLiteral("COMPONENTE")}), RowFinding::KeyOnly);
         dataset->open();
     }
 

@@ -33,7 +33,7 @@ protected:
 
     CachedDataset ds{QStringLiteral("Sinonimos"), nullptr,
                      QStringLiteral("select APELIDO, CODIGO, PESO from SINONIMO order by APELIDO"),
-                     {QStringLiteral("APELIDO")}, RowFinding::KeyOnly};
+                     TableDeclaration(QStringLiteral("SINONIMO"), {QStringLiteral("APELIDO")}, {QStringLiteral("APELIDO")}), RowFinding::KeyOnly};
     int layouts = 0;
 };
 

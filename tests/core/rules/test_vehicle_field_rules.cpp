@@ -111,7 +111,7 @@ protected:
     CachedDataset ds{QStringLiteral("Componentes"), nullptr,
                      QStringLiteral("select CODIGO, COMPONENTE, CUSTOUNITR, MULTIPLICADOR, DIVISORUNID, PRECOR "
                                     "from COMPONEN order by COMPONENTE"),
-                     {QStringLiteral("CODIGO")}, RowFinding::KeyOnly};
+                     TableDeclaration(QStringLiteral("COMPONEN"), {QStringLiteral("CODIGO")}, {QStringLiteral("COMPONENTE")}), RowFinding::KeyOnly};
 };
 
 } // namespace

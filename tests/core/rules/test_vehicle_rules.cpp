@@ -329,7 +329,9 @@ TEST_F(VehicleRulesTest, DeletingARowNeverStoredSendsNothing)
 
     // Kept in the cache only, as a save rule that could not run leaves it.
     const DatasetEvent saveRules = v.afterPost;
+    const SavePolicy savePolicy = v.savePolicy();
     v.afterPost.clear();
+    v.setSavePolicy(SavePolicy::onDemand());
     v.insert();
     v.setValue(QStringLiteral("CODIGO"), owner);
     v.setValue(QStringLiteral("COMPONENTE"), QStringLiteral("Gel sem gravar"));
@@ -342,6 +344,7 @@ TEST_F(VehicleRulesTest, DeletingARowNeverStoredSendsNothing)
 
     // An unrelated save later leaves the owner's lists alone.
     v.afterPost = saveRules;
+    v.setSavePolicy(savePolicy);
     v.moveTo(0);
     v.edit();
     v.setValue(QStringLiteral("CUSTOUNITR"), QStringLiteral("3"));
