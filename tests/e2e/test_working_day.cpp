@@ -377,16 +377,17 @@ class WorkingDayTest : public QObject {
 
     void addSynonyms()
     {
-        QVERIFY2(click(find(QStringLiteral("PainelComponentes/botsinonimos"))), "synonyms: the button");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
         auto *grid = find<DBGrid>(QStringLiteral("PainelSinonimos/GradeSinonimos"));
-        QVERIFY2(grid && grid->isVisible(), "synonyms: no list");
+        QVERIFY2(grid && QTest::qWaitFor([grid] { return grid->isVisible(); }), "synonyms: Alt+N did not open the list");
         QVERIFY2(typeInCell(grid, QStringLiteral("PITAYA CREME")), "synonyms: the first cannot be typed");
         QTest::keyClick(grid, Qt::Key_Down);
         QVERIFY2(typeInCell(grid, QStringLiteral("base de PITAYA")), "synonyms: the second cannot be typed");
         QCOMPARE(column(grid, QStringLiteral("Sinônimo")).join(QLatin1Char('|')),
                  QStringLiteral("Pitaya creme|Base de pitaya"));
-        QVERIFY2(click(find(QStringLiteral("PainelSinonimos/BotFechSinon"))), "synonyms: \"&Fechar\"");
-        QVERIFY2(!grid->isVisible(), "synonyms: the list stays open");
+        QTest::keyClick(grid, Qt::Key_F, Qt::AltModifier);
+        QVERIFY2(QTest::qWaitFor([grid] { return !grid->isVisible(); }),
+                 "synonyms: Alt+F (\"&Fechar\") did not close the list");
         QVERIFY2(quiet("synonyms"), "synonyms: something was told");
         QVERIFY2(mainButtonsFree(), "synonyms: the buttons stay locked");
     }
@@ -424,8 +425,10 @@ class WorkingDayTest : public QObject {
         QTest::keyClick(options, Qt::Key_Return);
         QVERIFY2(!pick->isVisible(), "incompatibilities: the pick list stays open");
         QCOMPARE(column(grid, QStringLiteral("Substância")), QStringList{QStringLiteral("Hidroquinona")});
-        QVERIFY2(click(find(QStringLiteral("PainelIncompat/BotFechInc"))), "incompatibilities: \"&OK\"");
-        QVERIFY2(!grid->isVisible(), "incompatibilities: the list stays open");
+        // Esc, as the page of the incompatibilities says, presses "&OK".
+        QVERIFY2(focused(grid), "incompatibilities: the list has no focus after the choice");
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QVERIFY2(QTest::qWaitFor([grid] { return !grid->isVisible(); }), "incompatibilities: Esc left the list open");
         QVERIFY2(quiet("incompatibilities"), "incompatibilities: something was told");
     }
 
@@ -569,35 +572,61 @@ class WorkingDayTest : public QObject {
         QCOMPARE(recordName(), QStringLiteral("Gel de pitaya"));
     }
 
-    // "Ajuda" on the search button's right-click opens the manual there.
-    void openManualFromAjuda()
+    // "Ajuda" on the control's right-click: the manual's subject and page.
+    bool readManualPage(const QString &controlPath, QString *subject, QString *page)
     {
         ModalVisit manual;
-        QString subject;
-        QString page;
         manual.visit = [&](QWidget *window) {
-            subject = control<QLineEdit>(window, QStringLiteral("DBEdit1"))->text();
-            page = control<QPlainTextEdit>(window, QStringLiteral("DBRichEdit1"))->toPlainText();
+            *subject = control<QLineEdit>(window, QStringLiteral("DBEdit1"))->text();
+            *page = control<QPlainTextEdit>(window, QStringLiteral("DBRichEdit1"))->toPlainText();
             QTest::keyClick(window, Qt::Key_Escape);
         };
-        contextMenu(find(QStringLiteral("PainelComponentes/BotPesqcomp")));
+        contextMenu(find(controlPath));
         auto *menu = find<QMenu>(QStringLiteral("PopupMenu1"));
-        QVERIFY2(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }), "Ajuda: no menu on the right-click");
-        QCOMPARE(menu->actions().constFirst()->text(), QStringLiteral("Ajuda"));
+        if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return false;
+        if (menu->actions().constFirst()->text() != QLatin1String("Ajuda"))
+            return false;
         manual.arm();
-        QVERIFY2(chooseFirstInPopup(), "Ajuda: the menu is not a popup");
-        QVERIFY2(manual.done(form()), "Ajuda: the manual did not open, or it did not close");
-        QCOMPARE(subject, QStringLiteral("PESQUISAR"));
-        QVERIFY2(page.startsWith(QStringLiteral("O botão \"Pesquisar\"")), qPrintable(page));
+        return chooseFirstInPopup() && manual.done(form());
+    }
+
+    // Unsure of the synonyms' keys, the user reads their page first.
+    void readTheSynonymsPage()
+    {
+        QString subject;
+        QString page;
+        QVERIFY2(readManualPage(QStringLiteral("PainelComponentes/botsinonimos"), &subject, &page),
+                 "Ajuda: the manual did not open from \"Sinônimos\", or it did not close");
+        QCOMPARE(subject, QStringLiteral("SINÔNIMOS"));
+        for (const QString &says : {QStringLiteral("Enter grava o sinônimo"),
+                                    QStringLiteral("seta para baixo na última linha abre uma linha nova"),
+                                    QStringLiteral("\"Fechar\" (Alt+F) grava o que foi digitado e fecha o painel")})
+            QVERIFY2(page.contains(says), qPrintable(QStringLiteral("Ajuda: the synonyms' page does not say \"%1\": %2")
+                                                        .arg(says, page)));
+        QVERIFY2(quiet("Ajuda"), "Ajuda: something was told");
+    }
+
+    void readTheTablesPage()
+    {
+        QString subject;
+        QString page;
+        QVERIFY2(readManualPage(QStringLiteral("PainelComponentes/botgradecomp"), &subject, &page),
+                 "Ajuda: the manual did not open from \"Tabela\", or it did not close");
+        QCOMPARE(subject, QStringLiteral("TABELA"));
+        for (const QString &says : {QStringLiteral("(Alt+T)"), QStringLiteral("Use as setas"),
+                                    QStringLiteral("\"Fechar Tabela de Componentes\" (Alt+F) volta ao cadastro")})
+            QVERIFY2(page.contains(says),
+                     qPrintable(QStringLiteral("Ajuda: the table's page does not say \"%1\": %2").arg(says, page)));
         QVERIFY2(quiet("Ajuda"), "Ajuda: something was told");
     }
 
     // From the first vehicle down to the new one, the record following.
     void stepThroughTheTable()
     {
-        QVERIFY2(click(find(QStringLiteral("PainelComponentes/botgradecomp"))), "table: \"&Tabela\"");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
         auto *grid = find<DBGrid>(QStringLiteral("pnlTabelaComp/GradeComponentes"));
-        QVERIFY2(grid && grid->isVisible(), "table: no table");
+        QVERIFY2(grid && QTest::qWaitFor([grid] { return grid->isVisible(); }), "table: Alt+T did not open the table");
         QVERIFY2(click(grid->viewport()), "table: the grid cannot be clicked");
         QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
         QVERIFY2(grid->currentIndex().row() == 0, "table: Ctrl+Home did not go to the first row");
@@ -629,8 +658,9 @@ class WorkingDayTest : public QObject {
                                                                           .arg(QLatin1String(c.title), shown,
                                                                                QString::fromUtf8(c.shown))));
         }
-        QVERIFY2(click(find(QStringLiteral("pnlTabelaComp/BitBtn13"))), "table: \"&Fechar Tabela de Componentes\"");
-        QVERIFY2(!grid->isVisible(), "table: the table stays open");
+        QTest::keyClick(grid, Qt::Key_F, Qt::AltModifier);
+        QVERIFY2(QTest::qWaitFor([grid] { return !grid->isVisible(); }),
+                 "table: Alt+F (\"&Fechar Tabela de Componentes\") did not close the table");
         QCOMPARE(recordCode(), kNewCode);
         QVERIFY2(quiet("table"), "table: something was told");
         QVERIFY2(mainButtonsFree(), "table: the buttons stay locked");
@@ -638,8 +668,8 @@ class WorkingDayTest : public QObject {
 
     void closeTheWindow()
     {
-        QVERIFY2(click(find(QStringLiteral("PainelComponentes/BotFecharComp"))), "close: \"&Fechar\"");
-        QVERIFY2(QTest::qWaitFor([this] { return !form()->isVisible(); }), "close: the window stays open");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QVERIFY2(QTest::qWaitFor([this] { return !form()->isVisible(); }), "close: Alt+F (\"&Fechar\") left the window open");
         QVERIFY2(quiet("close"), "close: something was told");
     }
 
@@ -789,6 +819,7 @@ private Q_SLOTS:
         const Step steps[] = {
             {"log in", &WorkingDayTest::logIn},
             {"insert a vehicle", &WorkingDayTest::insertVehicle},
+            {"read the synonyms' page (Ajuda)", &WorkingDayTest::readTheSynonymsPage},
             {"add two synonyms", &WorkingDayTest::addSynonyms},
             {"find it by a synonym", &WorkingDayTest::searchBySynonym},
             {"add an incompatibility", &WorkingDayTest::addIncompatibility},
@@ -797,7 +828,7 @@ private Q_SLOTS:
             {"add and delete QC tests", &WorkingDayTest::addAndDeleteQcTests},
             {"show the last purchases", &WorkingDayTest::showLastPurchases},
             {"choose a DCB code", &WorkingDayTest::chooseDcbCode},
-            {"open the manual from Ajuda", &WorkingDayTest::openManualFromAjuda},
+            {"read the table's page (Ajuda)", &WorkingDayTest::readTheTablesPage},
             {"step through the table", &WorkingDayTest::stepThroughTheTable},
             {"close", &WorkingDayTest::closeTheWindow},
         };
