@@ -445,6 +445,13 @@ class WorkingDayTest : public QObject {
         QVERIFY2(typeInCell(grid, QStringLiteral("2,5")), "items: cannot type the percentage");
         QCOMPARE(cell(grid, 0, QStringLiteral("Substância")), QStringLiteral("Ureia"));
         QCOMPARE(cell(grid, 0, QStringLiteral("%")), QStringLiteral("2,50"));
+        QCOMPARE(grid->currentIndex().column(), 2);
+        // What it applies to is a list: F2 opens it, a letter picks "Tudo".
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY2(QTest::qWaitFor([grid] { return grid->isEditing(); }), "items: F2 did not open the choice");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(cell(grid, 0, QStringLiteral("Aplicar sobre")), QStringLiteral("Tudo"));
 
         ModalVisit manual;
         QString subject;
@@ -537,6 +544,8 @@ class WorkingDayTest : public QObject {
         QCOMPARE(column(grid, QStringLiteral("Nota Fiscal")), (QStringList{"7002", "7001"}));
         QCOMPARE(column(grid, QStringLiteral("Preco Unit")), (QStringList{"120.00", "118.50"}));
         QCOMPARE(column(grid, QStringLiteral("Total")), (QStringList{"240.01", "592.50"}));
+        QCOMPARE(column(grid, QStringLiteral("Data")), (QStringList{"20/05/2026", "02/03/2026"}));
+        QCOMPARE(column(grid, QStringLiteral("Qde")), (QStringList{"2", "5"}));
         QCOMPARE(find<QLabel>(QStringLiteral("pnl_UltimaCompra/lblFornecUltimaCompra"))->text(),
                  QStringLiteral("Fornecedor: Pitaya Insumos"));
         QCOMPARE(find<QLabel>(QStringLiteral("pnl_UltimaCompra/lblTelUltimaCompra"))->text(),
@@ -698,7 +707,7 @@ class WorkingDayTest : public QObject {
         QCOMPARE(one(QStringLiteral("select list(SUBSTANCIA || '/' || QUANTIDADE || '/' || UNIDADE || '/' || "
                                     "coalesce(APLICARSOBRE, '-') || '/' || CODIGODOITEMASS, '|') from ITENSASS where "
                                     "CODIGOCOMP = ?")),
-                 QStringLiteral("Ureia/2.50/g/-/000013"));
+                 QStringLiteral("Ureia/2.50/g/Tudo/000013"));
         QCOMPARE(one(QStringLiteral("select list(E.ENSAIO, '|') from (select B.ENSAIO from ENSAIOS A join "
                                     "ESPECIFICACOES B on B.CODIGOESPEC = A.CODIGOESPEC where A.CODIGOCOMP = ? "
                                     "order by B.ENSAIO) E")),
@@ -742,7 +751,7 @@ class WorkingDayTest : public QObject {
                                        {"CODIGODOINCOMPAT", "000005"}});
             } else if (key == QLatin1String("+ITENSASS")) {
                 wrong = mismatch(row, {{"SUBSTANCIA", "Ureia"}, {"CODIGOCOMP", kNewCode}, {"QUANTIDADE", "2.50"},
-                                       {"UNIDADE", "g"}, {"CODIGODOITEMASS", "000013"}});
+                                       {"UNIDADE", "g"}, {"APLICARSOBRE", "Tudo"}, {"CODIGODOITEMASS", "000013"}});
             } else if (key == QLatin1String("+ENSAIOS")) {
                 ++qcRows;
                 if (row.fields.value(QStringLiteral("CODIGOCOMP")) != kNewCode)
