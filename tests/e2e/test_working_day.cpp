@@ -75,11 +75,11 @@ T *control(QWidget *root, const QString &path)
 }
 
 // A click as a user gives it: only on what can be seen and used.
-bool click(QWidget *w, Qt::MouseButton button = Qt::LeftButton)
+bool click(QWidget *w)
 {
     if (!w || !w->isVisible() || !w->isEnabled())
         return false;
-    QTest::mouseClick(w, button);
+    QTest::mouseClick(w, Qt::LeftButton);
     QTest::qWait(10);
     return true;
 }
@@ -92,29 +92,25 @@ bool focused(QWidget *w)
     });
 }
 
-// Into the focused field: everything selected, the text typed, then `key`.
-void retype(const QString &text, Qt::Key key = Qt::Key_Return)
+// Into the focused field: everything selected, the text typed, then Enter.
+void retype(const QString &text)
 {
     QWidget *field = QApplication::focusWidget();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
-    if (key != Qt::Key_unknown)
-        QTest::keyClick(field, key);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
     QTest::qWait(10);
 }
 
-// Into the current cell of a focused grid: F2, the text, then `key`.
-bool typeInCell(DBGrid *grid, const QString &text, Qt::Key key = Qt::Key_Return)
+// Into the current cell of a focused grid: F2, the text, then Enter.
+bool typeInCell(DBGrid *grid, const QString &text)
 {
     if (!focused(grid))
         return false;
     QTest::keyClick(grid, Qt::Key_F2);
     if (!QTest::qWaitFor([grid] { return grid->isEditing(); }))
         return false;
-    retype(text, key);
+    retype(text);
     return true;
 }
 
@@ -261,9 +257,7 @@ class WorkingDayTest : public QObject {
     std::unique_ptr<test::Window> w;
     test::TableDump centralBefore;
     test::TableDump manualBefore;
-    QString qcFolder;
     QStringList qcTestsLeft;
-    QString qcTestDeleted;
 
     QWidget *form() const { return w->form.get(); }
     template <class T = QWidget>
@@ -278,7 +272,7 @@ class WorkingDayTest : public QObject {
     {
         return click(find(QStringLiteral("PainelComponentes/DBNavigator1/") + QLatin1String(button)));
     }
-    // A step of the day ends with nothing told and the record free.
+    // Nothing was told to the user; what was is printed.
     bool quiet(const char *step)
     {
         const QString t = told(messages);
@@ -519,7 +513,6 @@ class WorkingDayTest : public QObject {
 
         // The second test, right-clicked and deleted.
         const int row = 1;
-        qcTestDeleted = listed.at(row);
         contextMenu(grid->viewport(), grid->visualRect(grid->model()->index(row, 0)).center());
         auto *menu = find<QMenu>(QStringLiteral("PainelEspecificacoes/PopupEnsaios"));
         QVERIFY2(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }), "QC: no menu on the right-click");
@@ -720,8 +713,8 @@ class WorkingDayTest : public QObject {
 
     void checkNothingElseChanged(fb::Attachment &central, fb::Attachment &manual)
     {
-        const QList<DumpRow> changed = parseDifferences(test::dumpDifferences(centralBefore, test::dumpTables(central)));
         const QString all = test::dumpDifferences(centralBefore, test::dumpTables(central));
+        const QList<DumpRow> changed = parseDifferences(all);
         QStringList unexpected;
         QMap<QString, QString> workstationBefore;
         QMap<QString, QString> workstationAfter;
