@@ -291,6 +291,25 @@ class WorkingDayTest : public QObject {
         return true;
     }
 
+    // `button` clicked closes the panel that `shown` is part of, with
+    // nothing told and the main buttons free again.
+    bool closesBy(const QString &button, QWidget *shown, const char *step)
+    {
+        if (!click(find(button))) {
+            qWarning("%s: %s cannot be clicked", step, qPrintable(button));
+            return false;
+        }
+        if (shown->isVisible()) {
+            qWarning("%s: the panel stays open", step);
+            return false;
+        }
+        if (!mainButtonsFree()) {
+            qWarning("%s: the main buttons stay locked", step);
+            return false;
+        }
+        return quiet(step);
+    }
+
     // ---- the steps of the day, in order
 
     void logIn()
@@ -468,9 +487,7 @@ class WorkingDayTest : public QObject {
         QCOMPARE(subject, kItemsSubject);
         QVERIFY2(firstPage.startsWith(QStringLiteral("Em cada linha informe a substância")), qPrintable(firstPage));
 
-        QVERIFY2(click(find(QStringLiteral("PainelItens/BotFechaItens"))), "items: \"&OK\"");
-        QVERIFY2(!grid->isVisible(), "items: the list stays open");
-        QVERIFY2(quiet("items"), "items: something was told");
+        QVERIFY2(closesBy(QStringLiteral("PainelItens/BotFechaItens"), grid, "items"), "items: \"&OK\"");
     }
 
     void writeTechnicalSheet()
@@ -485,10 +502,7 @@ class WorkingDayTest : public QObject {
             QTest::keyClicks(sheet, line);
         }
         QCOMPARE(sheet->toPlainText(), kSheet);
-        QVERIFY2(click(find(QStringLiteral("PainelFichaTecnica/BotFecharFT"))), "sheet: \"Salvar\"");
-        QVERIFY2(!sheet->isVisible(), "sheet: the panel stays open");
-        QVERIFY2(quiet("sheet"), "sheet: something was told");
-        QVERIFY2(mainButtonsFree(), "sheet: the buttons stay locked");
+        QVERIFY2(closesBy(QStringLiteral("PainelFichaTecnica/BotFecharFT"), sheet, "sheet"), "sheet: \"Salvar\"");
     }
 
     void addAndDeleteQcTests()
@@ -523,10 +537,7 @@ class WorkingDayTest : public QObject {
                  qPrintable(QStringLiteral("QC: after the delete the list shows ")
                                 + column(grid, QStringLiteral("Ensaio")).join(QLatin1Char('|'))));
         qcTestsLeft = listed;
-        QVERIFY2(click(find(QStringLiteral("PainelEspecificacoes/BitBtn7"))), "QC: \"Voltar\"");
-        QVERIFY2(!grid->isVisible(), "QC: the panel stays open");
-        QVERIFY2(quiet("QC"), "QC: something was told");
-        QVERIFY2(mainButtonsFree(), "QC: the buttons stay locked");
+        QVERIFY2(closesBy(QStringLiteral("PainelEspecificacoes/BitBtn7"), grid, "QC"), "QC: \"Voltar\"");
     }
 
     void showLastPurchases()
@@ -543,10 +554,8 @@ class WorkingDayTest : public QObject {
                  QStringLiteral("Fornecedor: Pitaya Insumos"));
         QCOMPARE(find<QLabel>(QStringLiteral("pnl_UltimaCompra/lblTelUltimaCompra"))->text(),
                  QStringLiteral("Telefone....: (11) 4000-1234"));
-        QVERIFY2(click(find(QStringLiteral("pnl_UltimaCompra/BitBtnOcultarUltCompra"))), "purchases: \"Ocultar\"");
-        QVERIFY2(!grid->isVisible(), "purchases: the list stays open");
-        QVERIFY2(quiet("purchases"), "purchases: something was told");
-        QVERIFY2(mainButtonsFree(), "purchases: the buttons stay locked");
+        QVERIFY2(closesBy(QStringLiteral("pnl_UltimaCompra/BitBtnOcultarUltCompra"), grid, "purchases"),
+                 "purchases: \"Ocultar\"");
     }
 
     // The code the auto-fill gave is replaced by the one chosen in the panel.
@@ -567,10 +576,7 @@ class WorkingDayTest : public QObject {
         const int row = grid->currentIndex().row();
         QCOMPARE(cell(grid, row, QStringLiteral("Descrição")), QStringLiteral("Acido glicolico"));
         QCOMPARE(cell(grid, row, QStringLiteral("DCB")), QStringLiteral("02154"));
-        QVERIFY2(click(find(QStringLiteral("PainelDCB/BitBtn4"))), "DCB: \"Usar Código &DCB\"");
-        QVERIFY2(!panel->isVisible(), "DCB: the panel stays open");
-        QVERIFY2(quiet("DCB"), "DCB: something was told");
-        QVERIFY2(mainButtonsFree(), "DCB: the buttons stay locked");
+        QVERIFY2(closesBy(QStringLiteral("PainelDCB/BitBtn4"), panel, "DCB"), "DCB: \"Usar Código &DCB\"");
         QCOMPARE(recordName(), QStringLiteral("Gel de pitaya"));
     }
 
@@ -593,33 +599,18 @@ class WorkingDayTest : public QObject {
         return chooseFirstInPopup() && manual.done(form());
     }
 
-    // Unsure of the synonyms' keys, the user reads their page first.
-    void readTheSynonymsPage()
+    // Unsure of the keys, the user reads the page of the button first.
+    void readThePageOf(const char *button, const QString &subject, const QStringList &says)
     {
-        QString subject;
+        QString shownSubject;
         QString page;
-        QVERIFY2(readManualPage(QStringLiteral("PainelComponentes/botsinonimos"), &subject, &page),
-                 "Ajuda: the manual did not open from \"Sinônimos\", or it did not close");
-        QCOMPARE(subject, QStringLiteral("SINÔNIMOS"));
-        for (const QString &says : {QStringLiteral("Enter grava o sinônimo"),
-                                    QStringLiteral("seta para baixo na última linha abre uma linha nova"),
-                                    QStringLiteral("\"Fechar\" (Alt+F) grava o que foi digitado e fecha o painel")})
-            QVERIFY2(page.contains(says), qPrintable(QStringLiteral("Ajuda: the synonyms' page does not say \"%1\": %2")
-                                                        .arg(says, page)));
-        QVERIFY2(quiet("Ajuda"), "Ajuda: something was told");
-    }
-
-    void readTheTablesPage()
-    {
-        QString subject;
-        QString page;
-        QVERIFY2(readManualPage(QStringLiteral("PainelComponentes/botgradecomp"), &subject, &page),
-                 "Ajuda: the manual did not open from \"Tabela\", or it did not close");
-        QCOMPARE(subject, QStringLiteral("TABELA"));
-        for (const QString &says : {QStringLiteral("(Alt+T)"), QStringLiteral("Use as setas"),
-                                    QStringLiteral("\"Fechar Tabela de Componentes\" (Alt+F) volta ao cadastro")})
-            QVERIFY2(page.contains(says),
-                     qPrintable(QStringLiteral("Ajuda: the table's page does not say \"%1\": %2").arg(says, page)));
+        QVERIFY2(readManualPage(QStringLiteral("PainelComponentes/") + QLatin1String(button), &shownSubject, &page),
+                 qPrintable(QStringLiteral("Ajuda: the manual did not open from %1, or it did not close")
+                                .arg(QLatin1String(button))));
+        QCOMPARE(shownSubject, subject);
+        for (const QString &line : says)
+            QVERIFY2(page.contains(line),
+                     qPrintable(QStringLiteral("Ajuda: the page %1 does not say \"%2\": %3").arg(subject, line, page)));
         QVERIFY2(quiet("Ajuda"), "Ajuda: something was told");
     }
 
@@ -816,26 +807,37 @@ private Q_SLOTS:
         qputenv("CADV_QC_DATABASE", w->db.path().toUtf8());
         struct Step {
             const char *name;
-            void (WorkingDayTest::*run)();
+            std::function<void()> run;
         };
         const Step steps[] = {
-            {"log in", &WorkingDayTest::logIn},
-            {"insert a vehicle", &WorkingDayTest::insertVehicle},
-            {"read the synonyms' page (Ajuda)", &WorkingDayTest::readTheSynonymsPage},
-            {"add two synonyms", &WorkingDayTest::addSynonyms},
-            {"find it by a synonym", &WorkingDayTest::searchBySynonym},
-            {"add an incompatibility", &WorkingDayTest::addIncompatibility},
-            {"add an item, F1 and a manual page", &WorkingDayTest::addItemAndAManualPage},
-            {"write the technical sheet", &WorkingDayTest::writeTechnicalSheet},
-            {"add and delete QC tests", &WorkingDayTest::addAndDeleteQcTests},
-            {"show the last purchases", &WorkingDayTest::showLastPurchases},
-            {"choose a DCB code", &WorkingDayTest::chooseDcbCode},
-            {"read the table's page (Ajuda)", &WorkingDayTest::readTheTablesPage},
-            {"step through the table", &WorkingDayTest::stepThroughTheTable},
-            {"close", &WorkingDayTest::closeTheWindow},
+            {"log in", [this] { logIn(); }},
+            {"insert a vehicle", [this] { insertVehicle(); }},
+            {"read the synonyms' page (Ajuda)",
+             [this] {
+                 readThePageOf("botsinonimos", QStringLiteral("SINÔNIMOS"),
+                               {QStringLiteral("Enter grava o sinônimo"),
+                                QStringLiteral("seta para baixo na última linha abre uma linha nova"),
+                                QStringLiteral("\"Fechar\" (Alt+F) grava o que foi digitado e fecha o painel")});
+             }},
+            {"add two synonyms", [this] { addSynonyms(); }},
+            {"find it by a synonym", [this] { searchBySynonym(); }},
+            {"add an incompatibility", [this] { addIncompatibility(); }},
+            {"add an item, F1 and a manual page", [this] { addItemAndAManualPage(); }},
+            {"write the technical sheet", [this] { writeTechnicalSheet(); }},
+            {"add and delete QC tests", [this] { addAndDeleteQcTests(); }},
+            {"show the last purchases", [this] { showLastPurchases(); }},
+            {"choose a DCB code", [this] { chooseDcbCode(); }},
+            {"read the table's page (Ajuda)",
+             [this] {
+                 readThePageOf("botgradecomp", QStringLiteral("TABELA"),
+                               {QStringLiteral("(Alt+T)"), QStringLiteral("Use as setas"),
+                                QStringLiteral("\"Fechar Tabela de Componentes\" (Alt+F) volta ao cadastro")});
+             }},
+            {"step through the table", [this] { stepThroughTheTable(); }},
+            {"close", [this] { closeTheWindow(); }},
         };
         for (const Step &step : steps) {
-            (this->*step.run)();
+            step.run();
             if (QTest::currentTestFailed()) {
                 qWarning("The day stopped at the step \"%s\".", step.name);
                 return;
