@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -852,6 +853,10 @@ private Q_SLOTS:
         fb::ConnectParams manualParams;
         manualParams.database = manual;
         auto manualCheck = fb::Attachment::attach(test::client(), manualParams);
+        // In the suite's folder: the manual and its window's place; no login
+        // file (another program's to write) and no error report.
+        QCOMPARE(QDir(env.suite.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"TUTORIAL.BD", "Tutorial.ini"}));
         checkTheRows(*check, *manualCheck);
         if (QTest::currentTestFailed())
             return;
