@@ -171,16 +171,17 @@ struct ModalVisit {
     std::function<void(QWidget *)> visit;
     bool visited = false;
     int tries = 300;
+    QObject alive; // a visit given up ends its pending looks with it
     void arm()
     {
-        QTimer::singleShot(0, [this] { look(); });
+        QTimer::singleShot(0, &alive, [this] { look(); });
     }
     void look()
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal) {
             if (--tries > 0)
-                QTimer::singleShot(10, [this] { look(); });
+                QTimer::singleShot(10, &alive, [this] { look(); });
             return;
         }
         visited = true;
