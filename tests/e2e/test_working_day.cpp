@@ -372,9 +372,7 @@ class WorkingDayTest : public QObject {
         };
         for (const auto &f : fields) {
             QWidget *field = find(QStringLiteral("PainelComponentes/") + QLatin1String(f.field));
-            QVERIFY2(focused(field), qPrintable(QStringLiteral("insert: Enter did not lead to %1; focus on %2")
-                                                    .arg(QLatin1String(f.field),
-                                                         QApplication::focusWidget()->objectName())));
+            QVERIFY2(focused(field), qPrintable(QStringLiteral("insert: Enter did not lead to %1").arg(QLatin1String(f.field))));
             retype(f.typed);
             const QString shown = qobject_cast<QComboBox *>(field) ? qobject_cast<QComboBox *>(field)->currentText()
                                                                    : qobject_cast<QLineEdit *>(field)->text();
