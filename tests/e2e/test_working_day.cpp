@@ -394,10 +394,15 @@ class WorkingDayTest : public QObject {
         auto *grid = find<DBGrid>(QStringLiteral("PainelSinonimos/GradeSinonimos"));
         QVERIFY2(grid && QTest::qWaitFor([grid] { return grid->isVisible(); }), "synonyms: Alt+N did not open the list");
         QVERIFY2(typeInCell(grid, QStringLiteral("PITAYA CREME")), "synonyms: the first cannot be typed");
+        // Each is checked once its cell's editor has closed.
+        QVERIFY2(QTest::qWaitFor([&] { return cell(grid, 0, QStringLiteral("Sinônimo")) == QLatin1String("Pitaya creme"); }),
+                 qPrintable(QStringLiteral("synonyms: the first shows as ") + cell(grid, 0, QStringLiteral("Sinônimo"))));
         QTest::keyClick(grid, Qt::Key_Down);
         QVERIFY2(typeInCell(grid, QStringLiteral("base de PITAYA")), "synonyms: the second cannot be typed");
-        QCOMPARE(column(grid, QStringLiteral("Sinônimo")).join(QLatin1Char('|')),
-                 QStringLiteral("Pitaya creme|Base de pitaya"));
+        const QStringList entered = {QStringLiteral("Pitaya creme"), QStringLiteral("Base de pitaya")};
+        QVERIFY2(QTest::qWaitFor([&] { return column(grid, QStringLiteral("Sinônimo")) == entered; }),
+                 qPrintable(QStringLiteral("synonyms: the list shows ")
+                                + column(grid, QStringLiteral("Sinônimo")).join(QLatin1Char('|'))));
         QTest::keyClick(grid, Qt::Key_F, Qt::AltModifier);
         QVERIFY2(QTest::qWaitFor([grid] { return !grid->isVisible(); }),
                  "synonyms: Alt+F (\"&Fechar\") did not close the list");
