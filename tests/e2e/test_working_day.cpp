@@ -103,6 +103,18 @@ void retype(const QString &text)
     QTest::qWait(10);
 }
 
+// Keys typed ahead, faster than the program answers: each reaches the
+// control that has the focus when its turn comes, as the window system
+// hands them over, and whatever the earlier ones queued comes after.
+void typeAhead(std::initializer_list<Qt::Key> keys)
+{
+    for (const Qt::Key key : keys) {
+        QMetaObject::invokeMethod(
+            qApp, [key] { QTest::keyClick(QApplication::focusWidget(), key); }, Qt::QueuedConnection);
+    }
+    QTest::qWait(50);
+}
+
 // Into the current cell of a focused grid: F2, the text, then Enter.
 bool typeInCell(DBGrid *grid, const QString &text)
 {
@@ -393,11 +405,16 @@ class WorkingDayTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
         auto *grid = find<DBGrid>(QStringLiteral("PainelSinonimos/GradeSinonimos"));
         QVERIFY2(grid && QTest::qWaitFor([grid] { return grid->isVisible(); }), "synonyms: Alt+N did not open the list");
-        QVERIFY2(typeInCell(grid, QStringLiteral("PITAYA CREME")), "synonyms: the first cannot be typed");
-        // Each is checked once its cell's editor has closed.
-        QVERIFY2(QTest::qWaitFor([&] { return cell(grid, 0, QStringLiteral("Sinônimo")) == QLatin1String("Pitaya creme"); }),
-                 qPrintable(QStringLiteral("synonyms: the first shows as ") + cell(grid, 0, QStringLiteral("Sinônimo"))));
-        QTest::keyClick(grid, Qt::Key_Down);
+        // The first by a quick hand: Enter and Down for the next line typed
+        // ahead; the second at ease.
+        QVERIFY2(focused(grid), "synonyms: the list has no focus");
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY2(QTest::qWaitFor([grid] { return grid->isEditing(); }), "synonyms: F2 did not open the cell");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PITAYA CREME"));
+        typeAhead({Qt::Key_Return, Qt::Key_Down});
+        QVERIFY2(quiet("synonyms"), "synonyms: Enter and Down typed ahead told something");
+        QVERIFY2(QTest::qWaitFor([&] { return grid->model()->rowCount() == 2; }),
+                 "synonyms: Down typed ahead did not open a new line");
         QVERIFY2(typeInCell(grid, QStringLiteral("base de PITAYA")), "synonyms: the second cannot be typed");
         const QStringList entered = {QStringLiteral("Pitaya creme"), QStringLiteral("Base de pitaya")};
         QVERIFY2(QTest::qWaitFor([&] { return column(grid, QStringLiteral("Sinônimo")) == entered; }),
