@@ -1,5 +1,7 @@
 #include "gui/lists/PainelSinonimos.h"
 
+#include "gui/controls/DBGridDelegate.h"
+
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBGrid.h"
@@ -48,7 +50,7 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
             [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint != QAbstractItemDelegate::SubmitModelCache || !editor)
                     return;
-                const int row = grid()->indexAt(editor->geometry().center()).row();
+                const int row = DBGridDelegate::editedRow(editor);
                 QMetaObject::invokeMethod(
                     this,
                     [this, row] {
