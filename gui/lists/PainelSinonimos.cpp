@@ -48,7 +48,7 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
     // and a row left is stored with the same checks already.
     connect(grid()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint != QAbstractItemDelegate::SubmitModelCache || !editor)
+                if (hint != QAbstractItemDelegate::SubmitModelCache || !grid()->ownsEditor(editor))
                     return;
                 const int row = DBGridDelegate::editedRow(editor);
                 QMetaObject::invokeMethod(
