@@ -25,8 +25,8 @@ const std::vector<DemoManualPage> &demoManualPages()
          "programa avisa e pergunta se a alteração deve ser descartada."},
         {"TABELA",
          "O botão \"Tabela\" (Alt+T) mostra todos os veículos numa tabela.\n"
-         "Use as setas para escolher um veículo e tecle Enter para vê-lo no cadastro; Esc fecha a tabela "
-         "sem mudar de veículo."},
+         "Use as setas ou o mouse para escolher um veículo: o cadastro acompanha a linha escolhida. "
+         "\"Fechar Tabela de Componentes\" (Alt+F) volta ao cadastro nesse veículo."},
         {"PESQUISAR",
          "O botão \"Pesquisar\" (Alt+Q) procura um veículo pelo começo da descrição ou de um sinônimo.\n"
          "Digite as primeiras letras e tecle Enter: aparecem as opções mais próximas. Escolha uma com as "
@@ -34,7 +34,8 @@ const std::vector<DemoManualPage> &demoManualPages()
         {"SINÔNIMOS",
          "O botão \"Sinônimos\" (Alt+N) mostra os outros nomes pelos quais o veículo é conhecido.\n"
          "Um sinônimo não pode ser igual à descrição de outro componente. Os sinônimos também servem na "
-         "pesquisa. Enter grava, Esc fecha o painel."},
+         "pesquisa. Enter grava o sinônimo; seta para baixo na última linha abre uma linha nova; "
+         "\"Fechar\" (Alt+F) grava o que foi digitado e fecha o painel."},
         {"INCOMPATÍVEIS",
          "O botão \"Incompatíveis\" (Alt+C) lista as substâncias que não podem ser manipuladas com este "
          "veículo.\n"

@@ -223,8 +223,9 @@ bool DBGrid::rowIsBlank() const
 void DBGrid::commitData(QWidget *editor)
 {
     // A message box opened below takes the focus from the editor, which
-    // commits again; one answer is enough.
-    if (m_committing)
+    // commits again; one answer is enough. An editor already gone has
+    // nothing to commit.
+    if (m_committing || !ownsEditor(editor))
         return;
     m_committing = true;
     QTableView::commitData(editor);
@@ -247,9 +248,15 @@ bool DBGrid::submitEditor()
     return !isEditing();
 }
 
+bool DBGrid::ownsEditor(const QWidget *editor) const
+{
+    const QObject *object = editor;
+    return object && viewport()->children().contains(const_cast<QObject *>(object));
+}
+
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (m_committing)
+    if (m_committing || !ownsEditor(editor))
         return;
     if (editor == m_refusedEditor && hint != QAbstractItemDelegate::RevertModelCache) {
         // The refused text stays in its cell for correction.

@@ -50,6 +50,12 @@ public:
     // Sizes each column for the characters its field holds.
     void sizeColumnsToFields();
 
+    // Whether `editor` is still one of this grid's cell editors. The close
+    // that Enter queues in the delegate may come round after the editor was
+    // closed another way (a key typed ahead) and deleted: such a pointer is
+    // only compared, never used.
+    bool ownsEditor(const QWidget *editor) const;
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;

@@ -6,6 +6,10 @@
 
 namespace cadv {
 
+namespace {
+const char *const kEditedRow = "cadvEditedRow";
+} // namespace
+
 void DBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (m_painter) {
@@ -41,12 +45,24 @@ void DBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                      const QModelIndex &index) const
 {
+    QWidget *editor = nullptr;
     const auto it = m_choices.constFind(index.column());
-    if (it == m_choices.constEnd())
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    auto *box = new QComboBox(parent);
-    box->addItems(*it);
-    return box;
+    if (it == m_choices.constEnd()) {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    } else {
+        auto *box = new QComboBox(parent);
+        box->addItems(*it);
+        editor = box;
+    }
+    if (editor)
+        editor->setProperty(kEditedRow, index.row());
+    return editor;
+}
+
+int DBGridDelegate::editedRow(const QWidget *editor)
+{
+    const QVariant row = editor ? editor->property(kEditedRow) : QVariant();
+    return row.isValid() ? row.toInt() : -1;
 }
 
 void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

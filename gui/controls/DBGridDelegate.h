@@ -33,6 +33,9 @@ public:
     void setColumnChoices(int column, QStringList choices) { m_choices.insert(column, std::move(choices)); }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The row an editor of this delegate was opened on (-1: none): its
+    // closing may come round after the grid has moved to another row.
+    static int editedRow(const QWidget *editor);
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 

@@ -1,5 +1,7 @@
 #include "gui/lists/PainelSinonimos.h"
 
+#include "gui/controls/DBGridDelegate.h"
+
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBGrid.h"
@@ -40,13 +42,23 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
     grid()->setEditTriggers(grid()->editTriggers() | QAbstractItemView::AnyKeyPressed);
     grid()->installEventFilter(this);
     // Enter in an open cell editor writes its text into the row first, then
-    // the synonym is checked: one Enter, as when no editor is open.
+    // the synonym is checked: one Enter, as when no editor is open. The check
+    // is for the row the editor stood on: a key typed ahead (Down for a new
+    // line) may have left that row before the editor's closing comes round,
+    // and a row left is stored with the same checks already.
     connect(grid()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache && !grid()->isEditing() && isVisible())
-                    validateCurrent();
-            },
-            Qt::QueuedConnection);
+            [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::SubmitModelCache || !grid()->ownsEditor(editor))
+                    return;
+                const int row = DBGridDelegate::editedRow(editor);
+                QMetaObject::invokeMethod(
+                    this,
+                    guard([this, row] {
+                        if (!grid()->isEditing() && isVisible() && m_dm.Sinonimos.currentIndex() == row)
+                            validateCurrent();
+                    }),
+                    Qt::QueuedConnection);
+            });
     connect(BotFechSinon, &QPushButton::clicked, this, guard([this] { close(); }));
     // Saves and the closing walk show that the window is working.
     dm.Sinonimos.onBusy = [](bool on) {
