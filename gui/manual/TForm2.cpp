@@ -5,6 +5,7 @@
 #include "core/data/FieldInput.h"
 #include "core/data/TDM.h"
 #include "gui/base/ErrorReport.h"
+#include "gui/base/Messages.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/kit/ContextHelp.h"
 #include "gui/kit/PanelKit.h"
@@ -318,9 +319,27 @@ bool TForm2::postTyped()
     } catch (const std::exception &e) {
         // The page on screen keeps what was typed: showing the row again
         // would drop it.
-        tellFailure(e);
+        tellPostFailure(e);
         return !changing(m_dm->Tutorial);
     }
+}
+
+void TForm2::tellPostFailure(const std::exception &e)
+{
+    const auto *refused = dynamic_cast<const SaveRefused *>(&e);
+    if (!refused) {
+        tellFailure(e);
+        return;
+    }
+    // The file is this workstation's, but another program of the suite may
+    // hold the page; the refused page is back on screen as typed.
+    const CachedDataset &pages = m_dm->Tutorial;
+    Messages::instance().show(Messages::Kind::Error,
+                              QStringLiteral("Não foi possível gravar a página %1 do manual (assunto \"%2\"): %3.\n\n"
+                                             "O texto continua na tela: grave de novo fechando a janela ou mudando "
+                                             "de página.")
+                                  .arg(pages.text(QStringLiteral("PAGINA")), pages.text(QStringLiteral("ASSUNTO")),
+                                       refused->reason()));
 }
 
 void TForm2::updateArrows()
@@ -416,8 +435,8 @@ void TForm2::done(int result)
         try {
             postPending();
         } catch (const std::exception &e) {
-            tellFailure(e);
-            if (isInputError(e) && changing(pages)) {
+            tellPostFailure(e);
+            if ((isInputError(e) || dynamic_cast<const SaveRefused *>(&e)) && changing(pages)) {
                 m_closing = false;
                 DBRichEdit1->setFocus();
                 return;

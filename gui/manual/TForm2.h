@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -85,6 +86,9 @@ private:
     // Posts the page being typed before the window leaves it; a failure is
     // told and answers false while the page is still being changed.
     bool postTyped();
+    // A page the database did not keep is named with the reason; any other
+    // failure goes to the general report.
+    void tellPostFailure(const std::exception &e);
     // On the first or last page the move does nothing.
     void movePage(bool forward);
 
