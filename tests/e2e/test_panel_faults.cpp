@@ -7,7 +7,6 @@
 // changes.
 #include "core/rules/DatabaseCreator.h"
 #include "gui/app/CadApplication.h"
-#include "gui/controls/DBEdit.h"
 #include "gui/controls/DBGrid.h"
 #include "gui/controls/DBMemo.h"
 #include "gui/kit/ContextHelp.h"
@@ -620,8 +619,9 @@ private Q_SLOTS:
         if (stops) {
             restart.server = nullptr;
             QVERIFY(server->start());
-        } else
+        } else {
             held->rollback();
+        }
         held.reset();
         other.reset();
         if (c.again) {
