@@ -331,15 +331,19 @@ void TForm2::tellPostFailure(const std::exception &e)
         tellFailure(e);
         return;
     }
+    Messages::instance().show(Messages::Kind::Error,
+                              refusedPageMessage(*refused)
+                                  + QStringLiteral("\n\nO texto continua na tela: grave de novo fechando a janela ou "
+                                                   "mudando de página."));
+}
+
+QString TForm2::refusedPageMessage(const SaveRefused &refused) const
+{
     // The file is this workstation's, but another program of the suite may
     // hold the page; the refused page is back on screen as typed.
     const CachedDataset &pages = m_dm->Tutorial;
-    Messages::instance().show(Messages::Kind::Error,
-                              QStringLiteral("Não foi possível gravar a página %1 do manual (assunto \"%2\"): %3.\n\n"
-                                             "O texto continua na tela: grave de novo fechando a janela ou mudando "
-                                             "de página.")
-                                  .arg(pages.text(QStringLiteral("PAGINA")), pages.text(QStringLiteral("ASSUNTO")),
-                                       refused->reason()));
+    return QStringLiteral("Não foi possível gravar a página %1 do manual (assunto \"%2\"): %3.")
+        .arg(pages.text(QStringLiteral("PAGINA")), pages.text(QStringLiteral("ASSUNTO")), refused.reason());
 }
 
 void TForm2::updateArrows()
@@ -432,11 +436,21 @@ void TForm2::done(int result)
         CachedDataset &pages = m_dm->Tutorial;
         // A page being typed is stored. One whose text cannot be stored is
         // told, and the window stays open with it for the user to correct.
+        // One the database refuses (held elsewhere, maybe for long) stays
+        // unless the user chooses to close without it.
         try {
             postPending();
+        } catch (const SaveRefused &e) {
+            if (changing(pages)
+                && !Messages::instance().ask(refusedPageMessage(e)
+                                             + QStringLiteral("\n\nFechar o manual sem gravar o texto digitado?"))) {
+                m_closing = false;
+                DBRichEdit1->setFocus();
+                return;
+            }
         } catch (const std::exception &e) {
-            tellPostFailure(e);
-            if ((isInputError(e) || dynamic_cast<const SaveRefused *>(&e)) && changing(pages)) {
+            tellFailure(e);
+            if (isInputError(e) && changing(pages)) {
                 m_closing = false;
                 DBRichEdit1->setFocus();
                 return;

@@ -17,6 +17,7 @@ class QPushButton;
 namespace cadv {
 
 class DBEdit;
+class SaveRefused;
 class TDM;
 
 // The manual window: the pages of the current help subject, one at a time,
@@ -89,6 +90,7 @@ private:
     // A page the database did not keep is named with the reason; any other
     // failure goes to the general report.
     void tellPostFailure(const std::exception &e);
+    QString refusedPageMessage(const SaveRefused &refused) const;
     // On the first or last page the move does nothing.
     void movePage(bool forward);
 

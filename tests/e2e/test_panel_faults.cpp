@@ -180,6 +180,21 @@ struct Case {
     // Why a held row refuses the save, where it is not the row being held
     // (a new row whose key another workstation is storing).
     QString heldReason = {};
+    // The question the gesture itself asks before it saves, answered "Sim";
+    // any other is answered "Não" and counts as telling the fault.
+    QString question = {};
+};
+
+class Answers : public test::RecordingMessages {
+public:
+    bool ask(const QString &text) override
+    {
+        if (text == expected)
+            return true;
+        asked << text;
+        return false;
+    }
+    QString expected;
 };
 
 void execute(fb::Transaction &tr, const QString &sql, const std::vector<Value> &params)
@@ -471,7 +486,8 @@ std::vector<Case> cases()
                                                       {'-', "SINONIMO", {code}, true},
                                                       {'-', "INCOMPAT", {code}, true},
                                                       {'-', "ITENSASS", {QStringLiteral("CODIGOCOMP=") + s.second}, true}};
-                       }});
+                       },
+                       {}, QStringLiteral("Excluir o registro?")});
         all.push_back({"QC delete", fault, openTests, [](Scene &) {},
                        deleteTest,
                        [](Scene &s, fb::Transaction &tr) {
@@ -523,11 +539,11 @@ const char *const kEnglish[] = {"error", "Error", "connection", "lock", "deadloc
 
 class PanelFaultsTest : public QObject {
     Q_OBJECT
-    test::RecordingMessages messages;
+    Answers messages;
     QTemporaryDir suite;
     std::unique_ptr<test::OwnServer> server;
 
-    QStringList told() const { return messages.shown + messages.reports; }
+    QStringList told() const { return messages.shown + messages.asked + messages.reports; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -568,6 +584,7 @@ private Q_SLOTS:
             s.manualFile = suite.filePath(QStringLiteral("TUTORIAL.BD"));
         s.db.detach(); // it would die with the server; every check attaches anew
         messages.clear();
+        messages.expected = c.question;
         const test::TableDump before = test::dumpTables(*attachTo(s.checked()));
 
         c.open(s);
@@ -599,9 +616,8 @@ private Q_SLOTS:
         QVERIFY(!QTest::currentTestFailed());
 
         // Told once, in Portuguese, naming the record and the reason.
-        QVERIFY2(messages.reports.isEmpty() && messages.shown.size() == 1,
-                 qPrintable(told().join(QLatin1String("\n--\n"))));
-        const QString message = messages.shown.first();
+        QVERIFY2(messages.reports.isEmpty() && told().size() == 1, qPrintable(told().join(QLatin1String("\n--\n"))));
+        const QString message = told().first();
         QVERIFY2(message.contains(c.named(s), Qt::CaseInsensitive), qPrintable(message));
         const QString reason = stops                  ? QStringLiteral("a conexão com o servidor foi perdida")
                                : c.heldReason.isEmpty() ? QStringLiteral("outra estação de trabalho está alterando")
