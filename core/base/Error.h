@@ -41,6 +41,15 @@ public:
     QString typeName() const override { return QStringLiteral("InputError"); }
 };
 
+// A step that has told the user why it cannot go on, and stops the action
+// it is part of (a move that would leave a typed row behind, say): the
+// action's boundary tells nothing more.
+class AlreadyTold : public Error {
+public:
+    using Error::Error;
+    QString typeName() const override { return QStringLiteral("AlreadyTold"); }
+};
+
 // A text that should hold a whole number and does not.
 class ConvertError : public Error {
 public:

@@ -171,9 +171,18 @@ void SynonymRules::editAgain()
 bool SynonymRules::validate()
 {
     CachedDataset &syn = m_dm.Sinonimos;
-    executeDirect(m_dm.sqlcon1, kCleanUpSql);
     const QString synonym = normalizedSynonym(syn.text(kApelido));
-    if (isComponent(synonym)) {
+    bool component = false;
+    try {
+        executeDirect(m_dm.sqlcon1, kCleanUpSql);
+        component = isComponent(synonym);
+    } catch (const fb::DatabaseError &e) {
+        // Nothing was stored: the synonym stays as typed, for Enter again.
+        m_tell(notStoredMessage(synonym, vehicleDescription()) + QStringLiteral(": ") + reasonOf(e) +
+               QStringLiteral("."));
+        return false;
+    }
+    if (component) {
         m_tell(componentMessage(synonym));
         discardCurrent();
         editAgain();

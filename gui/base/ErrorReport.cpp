@@ -44,6 +44,8 @@ const QString kReportedAt = QStringLiteral("Pilha de chamadas (onde o erro foi r
 
 void tellFailure(const std::exception &error)
 {
+    if (dynamic_cast<const AlreadyTold *>(&error))
+        return;
     if (isInputError(error))
         Messages::instance().show(Messages::Kind::Error, static_cast<const Error &>(error).message());
     else

@@ -18,7 +18,8 @@ void reportError(const QString &typeName, const QString &message, const QString 
 
 // A failure of an operation the user started: a value he typed that its
 // column refuses is his to correct and is told in a plain message; any
-// other error goes to the general report.
+// other error goes to the general report; one already told (AlreadyTold)
+// is not told again.
 void tellFailure(const std::exception &error);
 
 QString errorReportFile();

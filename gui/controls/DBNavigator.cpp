@@ -310,8 +310,18 @@ bool DBNavigator::deleteCurrent(CachedDataset &ds, bool confirm)
     // the user who said yes asked for the row to go.
     const bool stored = ds.state() != DatasetState::Insert;
     ds.cancel();
-    if (stored && !ds.isEmpty())
+    if (!stored || ds.isEmpty())
+        return true;
+    const int rows = ds.recordCount();
+    try {
         ds.remove();
+    } catch (const fb::DatabaseError &e) {
+        // The delete refused for a lost connection is back on screen, told
+        // by the dataset's rule; its lists, read again for the same row,
+        // failed for the same cause: one fault, one message.
+        if (!fb::isConnectionLost(e) || ds.recordCount() != rows)
+            throw;
+    }
     return true;
 }
 

@@ -155,8 +155,13 @@ void moveOn(QWidget *from)
 
 QString queryFailureReason(const std::exception &error)
 {
-    if (fb::classify(error) == fb::ServerFault::ConnectionLost)
+    const fb::ServerFault fault = fb::classify(error);
+    if (fault == fb::ServerFault::ConnectionLost)
         return QStringLiteral("a conexão com o servidor foi perdida; verifique a rede e o servidor e tente de novo");
+    // A delete that waited in vain for a row another workstation holds.
+    if (fault == fb::ServerFault::Locked)
+        return QStringLiteral("outra estação de trabalho está alterando este cadastro; confira e tente de novo em "
+                              "alguns instantes");
     return QStringLiteral("o banco de dados não atendeu a consulta");
 }
 

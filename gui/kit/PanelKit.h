@@ -92,8 +92,9 @@ bool isPlainEscape(const QKeyEvent *e);
 // On to the next control that Tab would reach.
 void moveOn(QWidget *from);
 
-// Why a list could not be read, in the clerk's words: a clause to follow
-// "Não foi possível mostrar ...: ". Never the driver's own text.
+// Why a list could not be read (or a row of it deleted), in the clerk's
+// words: a clause to follow "Não foi possível mostrar ...: ". Never the
+// driver's own text.
 QString queryFailureReason(const std::exception &error);
 
 } // namespace kit

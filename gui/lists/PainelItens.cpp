@@ -107,7 +107,9 @@ void PainelItens::confirm()
 
 void PainelItens::afterEnter(int column)
 {
-    if (pickList()->isVisible())
+    // A name that is still to be entered keeps its column: the next Enter
+    // enters it, where a move on would leave it to be posted without a unit.
+    if (pickList()->isVisible() || entryWaits())
         return;
     m_walking = true;
     focusColumn(column < 0 ? 0 : (column + 1) % 3);

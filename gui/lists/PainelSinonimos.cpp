@@ -72,8 +72,14 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
     dm.Sinonimos.beforeFollow.add(this, [this](CachedDataset &syn) {
         if (!isVisible() || !grid()->submitEditor())
             return;
-        if (syn.rowIsChanged() && !syn.text(QStringLiteral("APELIDO")).isEmpty())
-            validateCurrent();
+        const auto typed = [&syn] { return syn.rowIsChanged() && !syn.text(QStringLiteral("APELIDO")).isEmpty(); };
+        if (!typed())
+            return;
+        validateCurrent();
+        // Told, and still on screen as typed (the server could not be
+        // asked): the move would drop it, so the move waits too.
+        if (syn.isOpen() && typed())
+            throw AlreadyTold(QStringLiteral("O sinônimo digitado não foi gravado."));
     });
 }
 

@@ -164,13 +164,24 @@ void SubstanceListPanel::runEntry()
 
 void SubstanceListPanel::enter(bool offerList)
 {
+    m_entryUnasked = false;
     CachedDataset *list = dataset();
     if (!list->isOpen() || (list->isEmpty() && !editing(*list)))
         return;
     const QString typed = list->text(kSubstance);
     SubstanceEntry e;
-    if (!guarded([&] { e = m_lookup.resolve(typed, m_rules.widths, vehicleName()); }))
+    try {
+        e = m_lookup.resolve(typed, m_rules.widths, vehicleName());
+    } catch (const fb::DatabaseError &error) {
+        // Nothing was stored: the row stays as typed, for Enter again.
+        m_entryUnasked = true;
+        tell(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.")
+                 .arg(QString::fromUtf8(m_rules.rowName), typed, kit::queryFailureReason(error)));
         return;
+    } catch (const std::exception &error) {
+        tellFailure(error);
+        return;
+    }
     if (!e.dataError.isEmpty())
         tell(e.dataError);
     switch (e.outcome) {
@@ -256,8 +267,13 @@ void SubstanceListPanel::beforeLeaving()
     if (isVisible() && !grid()->submitEditor())
         return; // the refused text is told and stays in its cell
     const bool typed = list->state() == DatasetState::Insert ? !list->text(kSubstance).isEmpty() : list->rowIsChanged();
-    if (typed)
-        enter(false);
+    if (!typed)
+        return;
+    enter(false);
+    // Told, and still on screen as typed (the server could not be asked):
+    // the move would drop it, so the move waits too.
+    if (m_entryUnasked)
+        throw AlreadyTold(QStringLiteral("A substância digitada não foi gravada."));
 }
 
 bool SubstanceListPanel::stillOnPickedRow() const
@@ -337,11 +353,14 @@ bool SubstanceListPanel::closePanel()
         }
     }
     const QString code = vehicleCode();
-    guarded([&] {
+    // Housekeeping that loses nothing when it fails (the next closing tries
+    // again): a server that is away was told already by the save, if at all.
+    try {
         if (executeDirect(*list->connection(), QString::fromLatin1(m_rules.cleanUp), {code}) > 0 && list->isOpen()
             && list->pendingChanges() == 0)
             list->refresh();
-    });
+    } catch (const fb::DatabaseError &) {
+    }
     m_components->close();
     m_loaded = false;
     close();

@@ -52,6 +52,8 @@ protected:
     // Enter in the grid's `column`, after the entry has had its say.
     virtual void afterEnter(int column) { Q_UNUSED(column); }
     bool inGrid(QObject *object) const;
+    // The last entry could not ask the server: its row waits, as typed, for Enter again.
+    bool entryWaits() const { return m_entryUnasked; }
     void focusColumn(int column);
 
 private:
@@ -85,6 +87,8 @@ private:
     PickList *m_pick = nullptr;
     QPushButton *m_ok = nullptr;
     bool m_loaded = false;
+    // The last entry could not ask the server: its row waits as typed.
+    bool m_entryUnasked = false;
     // The vehicle and row the pick list is open for.
     QString m_pickVehicle;
     int m_pickRow = -1;

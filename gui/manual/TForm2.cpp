@@ -5,6 +5,7 @@
 #include "core/data/FieldInput.h"
 #include "core/data/TDM.h"
 #include "gui/base/ErrorReport.h"
+#include "gui/base/Messages.h"
 #include "gui/controls/DBEdit.h"
 #include "gui/kit/ContextHelp.h"
 #include "gui/kit/PanelKit.h"
@@ -318,9 +319,31 @@ bool TForm2::postTyped()
     } catch (const std::exception &e) {
         // The page on screen keeps what was typed: showing the row again
         // would drop it.
-        tellFailure(e);
+        tellPostFailure(e);
         return !changing(m_dm->Tutorial);
     }
+}
+
+void TForm2::tellPostFailure(const std::exception &e)
+{
+    const auto *refused = dynamic_cast<const SaveRefused *>(&e);
+    if (!refused) {
+        tellFailure(e);
+        return;
+    }
+    Messages::instance().show(Messages::Kind::Error,
+                              refusedPageMessage(*refused)
+                                  + QStringLiteral("\n\nO texto continua na tela: grave de novo fechando a janela ou "
+                                                   "mudando de página."));
+}
+
+QString TForm2::refusedPageMessage(const SaveRefused &refused) const
+{
+    // The file is this workstation's, but another program of the suite may
+    // hold the page; the refused page is back on screen as typed.
+    const CachedDataset &pages = m_dm->Tutorial;
+    return QStringLiteral("Não foi possível gravar a página %1 do manual (assunto \"%2\"): %3.")
+        .arg(pages.text(QStringLiteral("PAGINA")), pages.text(QStringLiteral("ASSUNTO")), refused.reason());
 }
 
 void TForm2::updateArrows()
@@ -413,8 +436,18 @@ void TForm2::done(int result)
         CachedDataset &pages = m_dm->Tutorial;
         // A page being typed is stored. One whose text cannot be stored is
         // told, and the window stays open with it for the user to correct.
+        // One the database refuses (held elsewhere, maybe for long) stays
+        // unless the user chooses to close without it.
         try {
             postPending();
+        } catch (const SaveRefused &e) {
+            if (changing(pages)
+                && !Messages::instance().ask(refusedPageMessage(e)
+                                             + QStringLiteral("\n\nFechar o manual sem gravar o texto digitado?"))) {
+                m_closing = false;
+                DBRichEdit1->setFocus();
+                return;
+            }
         } catch (const std::exception &e) {
             tellFailure(e);
             if (isInputError(e) && changing(pages)) {
