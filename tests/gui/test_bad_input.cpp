@@ -329,7 +329,9 @@ class BadInputTest : public QObject {
             // The entry runs once the editor has handed over its text.
             const QString before = stored(w, f);
             QTest::keyClick(control, Qt::Key_Return);
-            QTest::qWaitFor([&] { return !messages.shown.isEmpty() || stored(w, f) != before; }, 1000);
+            // Neither may come (a value refused without a word is caught by
+            // the checks that follow), so the wait's answer is not the verdict.
+            (void)QTest::qWaitFor([&] { return !messages.shown.isEmpty() || stored(w, f) != before; }, 1000);
             break;
         }
         case Kind::Substance:
