@@ -82,6 +82,16 @@ void DBFieldLink::setReadOnlyField(bool readOnly)
 
 void DBFieldLink::reload()
 {
+    m_unread = m_readWhenShown && !m_control->isVisible();
+    if (m_unread) {
+        m_loading = true;
+        m_shown = std::monostate{};
+        m_access.setText(QString());
+        m_modified = false;
+        updateReadOnly();
+        m_loading = false;
+        return;
+    }
     m_loading = true;
     m_shown = currentValue();
     m_access.setText(m_control->hasFocus() ? editText(m_shown) : displayText(m_shown, m_format));
@@ -94,6 +104,10 @@ void DBFieldLink::datasetRowChanged(int row)
 {
     if (m_startingEdit || !m_dataset || row != m_dataset->currentIndex())
         return;
+    if (m_readWhenShown && !m_modified && !m_control->isVisible()) {
+        m_unread = true;
+        return;
+    }
     // Another column of the row changed, or this one was set by the program:
     // only the latter replaces what the user is typing here.
     if (currentValue() != m_shown)
@@ -104,6 +118,12 @@ void DBFieldLink::datasetStateChanged(DatasetState state)
 {
     updateReadOnly();
     if (!m_startingEdit && (state == DatasetState::Browse || state == DatasetState::Closed))
+        reload();
+}
+
+void DBFieldLink::controlShown()
+{
+    if (m_unread)
         reload();
 }
 

@@ -65,6 +65,12 @@ public:
     // The value a typed text gives for the bound column. Throws ConvertError.
     Value valueFromText(const QString &text) const;
 
+    // For a column whose value costs a read of its own (the technical sheet,
+    // read on demand): while the control is hidden nothing is read, and it
+    // shows the current row's value when it is shown (controlShown).
+    void setReadWhenShown(bool on) { m_readWhenShown = on; }
+    void controlShown();
+
 private:
     int fieldIndex() const;
     Value currentValue() const;
@@ -85,6 +91,8 @@ private:
     bool m_loading = false;       // the text is being set by the link itself
     bool m_startingEdit = false;  // the dataset is entering edit state for the user's typing
     bool m_exiting = false;
+    bool m_readWhenShown = false;
+    bool m_unread = false;        // hidden, and the row's value not read for it
 };
 
 } // namespace cadv

@@ -38,6 +38,8 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void DBMemo::bind(CachedDataset *dataset, const QString &field)
 {
+    // A memo's text may be long and read on demand: a hidden one waits.
+    m_link->setReadWhenShown(true);
     m_link->bind(dataset, field);
 }
 
@@ -88,6 +90,12 @@ void DBMemo::focusInEvent(QFocusEvent *e)
     QPlainTextEdit::focusInEvent(e);
     if (m_bound->entered(e))
         Q_EMIT entered();
+}
+
+void DBMemo::showEvent(QShowEvent *e)
+{
+    QPlainTextEdit::showEvent(e);
+    m_link->controlShown();
 }
 
 void DBMemo::focusOutEvent(QFocusEvent *e)

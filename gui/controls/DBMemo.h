@@ -45,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     // Shows a text of the row.

@@ -138,6 +138,24 @@ private Q_SLOTS:
         QVERIFY(messages.reports.isEmpty());
     }
 
+    // With its panel closed, a move reads no sheet: the one the panel shows
+    // is what the server holds when it opens, not when the vehicle came up.
+    void aClosedSheetIsReadWhenItsPanelOpensNotOnEveryMove()
+    {
+        test::Window w;
+        QVERIFY(w.ready());
+        PainelFichaTecnica *sheet = w.form->PainelFichaTecnica_;
+        QTest::mouseClick(w.nav(Button::Next), Qt::LeftButton);
+        const QString code = w.dm.Componentes.text(QStringLiteral("CODIGO"));
+        w.run(QStringLiteral("update COMPONEN set FICHATECNICA = ? where CODIGO = ?"),
+              {QStringLiteral("Gravada por outra estação."), code});
+        QTest::mouseClick(w.panel()->BotFichaTec, Qt::LeftButton);
+        QTRY_VERIFY(sheet->DBFichaTec->hasFocus());
+        QCOMPARE(sheet->DBFichaTec->toPlainText(), QStringLiteral("Gravada por outra estação."));
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(messages.reports.isEmpty());
+    }
+
     // Another workstation deletes the vehicle while its sheet is being
     // written: the refusal is told and the text stays to be saved or dropped.
     void aRefusedSaveIsToldAndTheTextKept()
