@@ -42,20 +42,10 @@ QMenu *declareHelpSubjects(TFormCadCaps &form)
     help::declare(p->BotIncompat, s("INCOMPATÍVEIS"));
     help::declare(p->BotItens, s("ITENS ASSOCIADOS"));
     help::declare(p->BotFichaTec, s("FICHA TÉCNICA"));
-    help::declare(p->DBEdit1, s("MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃO"));
-    help::declare(p->DBEdit50, s("CÓDIGO"));
-    help::declare(p->DBEdit2, s("CUSTO UNITÁRIO R$"));
-    help::declare(p->DBEdit5, s("MULTIPLICADOR"));
-    help::declare(p->DBCBUnid, s("UNIDADE"), On::RightClick | On::Pick);
-    help::declare(p->DBCBUnidVenda, s("UNIDADE DE VENDA"));
-    help::declare(p->DBEdit6, s("DIVISOR DE UNIDADE"));
-    help::declare(p->DBEdit25, s("ESTOQUE MÍNIMO"));
-    help::declare(p->DBEdit90, s("ESTOQUE MÁXIMO"));
-    help::declare(p->DBEdit9, s("FATOR DE CORREÇÃO"));
-    help::declare(p->DBDensidade, s("DENSIDADE"));
-    help::declare(p->DBEdit16, s("CUSTO FIXO"));
-    help::declare(p->DBComboBox2, s("USAR PARÂMETROS DE FORMAÇÃO DE PRECO"));
-    help::declare(p->DBEdit8, s("VALOR UNITÁRIO DE VENDA"));
+    for (const PainelComponentes::Field &field : PainelComponentes::fields()) {
+        if (field.help)
+            help::declare(p->control(field), s(field.help), field.helpOn);
+    }
     help::declare(form.Panel9_->NomeComponente, s("PESQUISAR DESCRIÇÃO"));
     help::declare(form.PainelPesqComp_->grid(), s("OPÇÕES MAIS PRÓXIMAS"), On::MouseMove);
     help::declare(form.PainelPesqSino_->grid(), s("OPÇÕES MAIS PRÓXIMAS"), On::MouseMove);
@@ -68,20 +58,24 @@ QMenu *declareHelpSubjects(TFormCadCaps &form)
 
     // Labels and sub-panel backgrounds pass their requests on to the record
     // panel, the label "Estoque Máx." among them.
-    const QList<QWidget *> withMenu = {
-        p,               p->DBNavigator1,  p->DBEdit1,      p->DBEdit50,      p->DBEdit2,
-        p->DBEdit5,      p->DBCBUnid,      p->DBCBUnidVenda, p->DBEdit6,      p->DBEdit25,
-        p->DBEdit90,     p->DBEdit9,       p->DBDensidade,  p->DBEdit16,      p->DBComboBox2,
-        p->DBEdit8,      p->BotFecharComp, p->botgradecomp, p->BotPesqcomp,   p->botsinonimos,
-        p->BotIncompat,  p->BotItens,      p->BotFichaTec,  form.Panel9_->NomeComponente};
+    QList<QWidget *> withMenu = {p, p->DBNavigator1};
+    for (const PainelComponentes::Field &field : PainelComponentes::fields())
+        withMenu << p->control(field);
+    for (QWidget *w : {p->BotFecharComp, p->botgradecomp, p->BotPesqcomp, p->botsinonimos, p->BotIncompat,
+                       p->BotItens, p->BotFichaTec})
+        withMenu << w;
+    withMenu << form.Panel9_->NomeComponente;
     for (QWidget *w : withMenu)
         help::attachMenu(w, popup);
     if (auto *label = p->findChild<QLabel *>(QStringLiteral("LabelDBEdit90")))
         help::attachMenu(label, popup);
 
-    for (QWidget *w : {static_cast<QWidget *>(p->DBCBUnid), static_cast<QWidget *>(p->DBCBUnidVenda),
-                       static_cast<QWidget *>(p->DBComboBox2),
-                       static_cast<QWidget *>(form.PainelPesqComp_->grid()),
+    // F1 in a list opens the manual.
+    for (const PainelComponentes::Field &field : PainelComponentes::fields()) {
+        if (field.combo)
+            help::openOnF1(p->control(field));
+    }
+    for (QWidget *w : {static_cast<QWidget *>(form.PainelPesqComp_->grid()),
                        static_cast<QWidget *>(form.PainelPesqSino_->grid()),
                        static_cast<QWidget *>(form.PainelItens_->grid())})
         help::openOnF1(w);

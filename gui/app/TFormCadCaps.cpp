@@ -192,13 +192,7 @@ void TFormCadCaps::mainButtonUnlock()
 
 QList<QWidget *> TFormCadCaps::recordFieldControls() const
 {
-    const PainelComponentes *p = PainelComponentes_;
-    // The order of the record-field lock: the description first, the search
-    // text between the units and the correction factor.
-    return {p->DBEdit1,       p->DBEdit2,   p->DBEdit5,        p->DBEdit6,
-            p->DBEdit8,       p->DBEdit25,  p->DBEdit90,       p->DBEdit50,
-            p->DBCBUnid,      p->DBCBUnidVenda, Panel9_->NomeComponente, p->DBEdit9,
-            p->DBDensidade,   p->DBEdit16,  p->DBComboBox2};
+    return PainelComponentes_->lockedWithRecord(Panel9_->NomeComponente);
 }
 
 void TFormCadCaps::recordFieldLock()

@@ -11,6 +11,8 @@
 #include "core/rules/VehicleFieldRules.h"
 
 #include <QApplication>
+#include <QMap>
+#include <algorithm>
 #include <QKeyEvent>
 
 #include <QLabel>
@@ -22,29 +24,61 @@ using namespace kit;
 
 namespace {
 
-// A field of the record panel and the member that holds it.
-struct RecordField {
-    FieldSpec decl;
-    DBEdit *PainelComponentes::*edit = nullptr;
-    DBComboBox *PainelComponentes::*combo = nullptr;
-};
+using P = PainelComponentes;
+using help::On;
 
-// In tab order. Labels end just left of the field column at 183.
-const RecordField kFields[] = {
-    {{"DBEdit1", "Descrição", "COMPONENTE", "", {183, 85, 589, 30}}, &PainelComponentes::DBEdit1},
-    {{"DBEdit50", "Código", "CODIGO", "", {183, 119, 134, 24}, Qt::black}, &PainelComponentes::DBEdit50},
-    {{"DBEdit2", "Custo Unit. R$", "CUSTOUNITR", "#,##0.0000", {183, 149, 134, 24}}, &PainelComponentes::DBEdit2},
-    {{"DBEdit5", "Multiplicador", "MULTIPLICADOR", "#,##0.0000", {183, 179, 134, 24}}, &PainelComponentes::DBEdit5},
-    {{"DBCBUnid", "Unid. Estoque", "UNID", "", {183, 209, 70, 24}}, nullptr, &PainelComponentes::DBCBUnid},
-    {{"DBCBUnidVenda", "Unid.Venda", "UNID_VENDA", "", {183, 239, 70, 24}}, nullptr, &PainelComponentes::DBCBUnidVenda},
-    {{"DBEdit6", "Div. de Unid.", "DIVISORUNID", "#,###,##0", {183, 269, 134, 24}}, &PainelComponentes::DBEdit6},
-    {{"DBEdit25", "Estoque Mín.", "ESTOQUECRITICO", "#,###,##0.0000", {183, 299, 134, 24}}, &PainelComponentes::DBEdit25},
-    {{"DBEdit90", "Estoque Máx.", "ESTOQUEMAXIMO", "#,###,##0.0000", {183, 329, 134, 24}}, &PainelComponentes::DBEdit90},
-    {{"DBEdit9", "Fat. Correção", "FATORCORRECAO", "#,##0.0000", {183, 359, 134, 24}}, &PainelComponentes::DBEdit9},
-    {{"DBDensidade", "Densidade", "DENSIDADE", "#,##0.0000", {183, 389, 134, 24}}, &PainelComponentes::DBDensidade},
-    {{"DBEdit16", "Custo Fixo", "CUSTOFIXO", "#,##0.00", {183, 419, 134, 24}}, &PainelComponentes::DBEdit16},
-    {{"DBComboBox2", "Usa Parâm. F. Preço", "USAR_FORMPRECO", "", {183, 450, 61, 24}}, nullptr, &PainelComponentes::DBComboBox2},
-};
+} // namespace
+
+// The record's fields, top to bottom. Labels end just left of the field
+// column at 183.
+std::span<const P::Field> PainelComponentes::fields()
+{
+    static const Field table[] = {
+        {.decl = {"DBEdit1", "Descrição", "COMPONENTE", "", {183, 85, 589, 30}},
+         .role = "description", .edit = &P::DBEdit1, .lockPlace = 1, .onEnter = &P::enterDescription,
+         .onEntered = &P::enteredDescription, .help = "MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃO",
+         .dress = &P::dressDescription},
+        {.decl = {"DBEdit50", "Código", "CODIGO", "", {183, 119, 134, 24}, Qt::black},
+         .role = "code", .edit = &P::DBEdit50, .lockPlace = 8, .help = "CÓDIGO", .dress = &P::dressCode},
+        {.decl = {"DBEdit2", "Custo Unit. R$", "CUSTOUNITR", "#,##0.0000", {183, 149, 134, 24}},
+         .role = "unit cost", .edit = &P::DBEdit2, .lockPlace = 2, .financial = true, .onExited = &P::leftUnitCost,
+         .help = "CUSTO UNITÁRIO R$"},
+        {.decl = {"DBEdit5", "Multiplicador", "MULTIPLICADOR", "#,##0.0000", {183, 179, 134, 24}},
+         .role = "price multiplier", .edit = &P::DBEdit5, .lockPlace = 3, .financial = true,
+         .onExited = &P::leftMultiplier, .help = "MULTIPLICADOR"},
+        {.decl = {"DBCBUnid", "Unid. Estoque", "UNID", "", {183, 209, 70, 24}},
+         .role = "stock unit", .combo = &P::DBCBUnid, .lockPlace = 9, .onExited = &P::leftStockUnit, .help = "UNIDADE",
+         .helpOn = On::RightClick | On::Pick},
+        {.decl = {"DBCBUnidVenda", "Unid.Venda", "UNID_VENDA", "", {183, 239, 70, 24}},
+         .role = "sale unit", .combo = &P::DBCBUnidVenda, .lockPlace = 10, .help = "UNIDADE DE VENDA"},
+        {.decl = {"DBEdit6", "Div. de Unid.", "DIVISORUNID", "#,###,##0", {183, 269, 134, 24}},
+         .role = "sale units per stock unit", .edit = &P::DBEdit6, .lockPlace = 4, .onExited = &P::leftUnitDivisor,
+         .help = "DIVISOR DE UNIDADE"},
+        {.decl = {"DBEdit25", "Estoque Mín.", "ESTOQUECRITICO", "#,###,##0.0000", {183, 299, 134, 24}},
+         .role = "minimum stock", .edit = &P::DBEdit25, .lockPlace = 6, .help = "ESTOQUE MÍNIMO"},
+        {.decl = {"DBEdit90", "Estoque Máx.", "ESTOQUEMAXIMO", "#,###,##0.0000", {183, 329, 134, 24}},
+         .role = "maximum stock", .edit = &P::DBEdit90, .lockPlace = 7, .help = "ESTOQUE MÁXIMO"},
+        {.decl = {"DBEdit9", "Fat. Correção", "FATORCORRECAO", "#,##0.0000", {183, 359, 134, 24}},
+         .role = "correction factor", .edit = &P::DBEdit9, .lockPlace = 12, .onExited = &P::leftCorrectionFactor,
+         .help = "FATOR DE CORREÇÃO"},
+        {.decl = {"DBDensidade", "Densidade", "DENSIDADE", "#,##0.0000", {183, 389, 134, 24}},
+         .role = "density", .edit = &P::DBDensidade, .lockPlace = 13, .onExited = &P::leftDensity, .help = "DENSIDADE"},
+        {.decl = {"DBEdit16", "Custo Fixo", "CUSTOFIXO", "#,##0.00", {183, 419, 134, 24}},
+         .role = "fixed cost", .edit = &P::DBEdit16, .lockPlace = 14, .financial = true, .help = "CUSTO FIXO"},
+        {.decl = {"DBComboBox2", "Usa Parâm. F. Preço", "USAR_FORMPRECO", "", {183, 450, 61, 24}},
+         .role = "follows the pricing parameters", .combo = &P::DBComboBox2, .lockPlace = 15, .financial = true,
+         .onEnter = &P::enterUsagePreference, .help = "USAR PARÂMETROS DE FORMAÇÃO DE PRECO",
+         .dress = &P::dressUsagePreference},
+        // In a raised frame of its own below the column; reached by Tab among
+        // the buttons.
+        {.decl = {"DBEdit8", "Preço Venda R$", "PRECOR", "#,##0.000", {183, 494, 126, 30}},
+         .role = "sale price", .edit = &P::DBEdit8, .tabAfter = "BotFichaTec", .lockPlace = 5, .financial = true,
+         .enter = P::EnterKey::Ignored, .help = "VALOR UNITÁRIO DE VENDA", .build = &P::buildSalePrice},
+    };
+    return table;
+}
+
+namespace {
 
 struct RecordButton {
     ButtonSpec decl;
@@ -80,25 +114,107 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
     m_tabOrder << DBNavigator1;
 
     const QFont fieldFont = makeFont("Arial", 13);
-    for (const RecordField &entry : kFields) {
+    for (const Field &field : fields()) {
         QWidget *w = nullptr;
         QLabel *label = nullptr;
-        if (entry.edit)
-            w = this->*entry.edit = makeEdit(this, vehicles, entry.decl, fieldFont, &label);
+        if (field.build)
+            w = (this->*field.build)(field);
+        else if (field.combo)
+            w = this->*field.combo = makeCombo(this, vehicles, field.decl, fieldFont, &label);
         else
-            w = this->*entry.combo = makeCombo(this, vehicles, entry.decl, fieldFont, &label);
-        if (entry.edit == &PainelComponentes::DBEdit1)
-            descriptionLabel = label;
-        m_tabOrder << w;
+            w = makeEdit(this, vehicles, field.decl, fieldFont, &label);
+        if (field.edit)
+            this->*field.edit = static_cast<DBEdit *>(w);
+        if (field.dress)
+            (this->*field.dress)(label);
+        m_controls << w;
     }
 
-    // The description stands out, and its label leads to the standard names.
+    for (const RecordButton &entry : kButtons)
+        this->*entry.button = makeButton(this, entry.decl);
+
+    // The column, then the buttons, with the fields that say where they go.
+    for (qsizetype i = 0; i < m_controls.size(); ++i) {
+        if (!fields()[i].tabAfter)
+            m_tabOrder << m_controls[i];
+    }
+    for (const RecordButton &entry : kButtons)
+        m_tabOrder << this->*entry.button;
+    for (qsizetype i = 0; i < m_controls.size(); ++i) {
+        if (const char *after = fields()[i].tabAfter) {
+            const auto follows = [after](const QWidget *w) { return w->objectName() == QLatin1String(after); };
+            const auto at = std::find_if(m_tabOrder.begin(), m_tabOrder.end(), follows);
+            m_tabOrder.insert(at == m_tabOrder.end() ? at : at + 1, m_controls[i]);
+        }
+    }
+    // The navigator's buttons come before the description: the chain goes on
+    // from its last button, not from the navigator itself.
+    QWidget *navigatorEnd = DBNavigator1;
+    while (DBNavigator1->isAncestorOf(navigatorEnd->nextInFocusChain()))
+        navigatorEnd = navigatorEnd->nextInFocusChain();
+    QWidget::setTabOrder(navigatorEnd, m_tabOrder[1]);
+    for (qsizetype i = 2; i < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+    installFieldRules();
+}
+
+QWidget *PainelComponentes::control(const Field &field) const
+{
+    return m_controls.value(&field - fields().data());
+}
+
+bool PainelComponentes::isPriceField(QObject *o) const
+{
+    for (qsizetype i = 0; i < m_controls.size(); ++i) {
+        if (m_controls[i] == o)
+            return fields()[i].financial;
+    }
+    return false;
+}
+
+QList<QWidget *> PainelComponentes::lockedWithRecord(QWidget *searchText) const
+{
+    QMap<int, QWidget *> byPlace{{kSearchTextLockPlace, searchText}};
+    for (qsizetype i = 0; i < m_controls.size(); ++i) {
+        if (fields()[i].lockPlace != kNotLocked)
+            byPlace.insert(fields()[i].lockPlace, m_controls[i]);
+    }
+    return byPlace.values();
+}
+
+QWidget *PainelComponentes::buildSalePrice(const Field &field)
+{
+    auto *priceFrame = new QFrame(this);
+    priceFrame->setObjectName(QStringLiteral("PainelPrecoVenda"));
+    priceFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    priceFrame->setGeometry(14, 484, 313, 47);
+    auto *price = new DBEdit(priceFrame);
+    price->setObjectName(QString::fromLatin1(field.decl.name));
+    price->bind(m_vehicles, QString::fromLatin1(field.decl.column), QString::fromLatin1(field.decl.format));
+    price->setFieldLabel(QString::fromUtf8(field.decl.label));
+    price->setFont(makeFont("Arial Rounded MT Bold", 19, true));
+    colourText(price, kNavy);
+    price->setGeometry(field.decl.geometry.translated(-priceFrame->x(), -priceFrame->y()));
+    price->setFocusPolicy(Qt::ClickFocus);
+    QLabel *priceLabel = makeLabel(priceFrame, QString::fromUtf8(field.decl.label), QRect(169, 10, 126, 30),
+                                   makeFont("Arial", 16), kNavy);
+    priceLabel->setObjectName(QStringLiteral("Label") + price->objectName());
+    return price;
+}
+
+// The description stands out, and its label leads to the standard names.
+void PainelComponentes::dressDescription(QLabel *label)
+{
+    descriptionLabel = label;
     DBEdit1->setFont(makeFont("Arial Rounded MT Bold", 19, true));
     colourText(DBEdit1, kNavy);
     descriptionLabel->setFont(makeFont("Arial", 16));
     descriptionLabel->setToolTip(QStringLiteral("Consultar Descrição Padrao e Código DCB"));
+}
 
-    // The code is never typed: it reads like the panel, and Tab passes it by.
+// The code is never typed: it reads like the panel, and Tab passes it by.
+void PainelComponentes::dressCode(QLabel *)
+{
     DBEdit50->setReadOnlyField(true);
     DBEdit50->setFocusPolicy(Qt::ClickFocus);
     // No frame and no fill of its own: the panel's colour shows through.
@@ -107,46 +223,12 @@ PainelComponentes::PainelComponentes(CachedDataset *vehicles, QWidget *parent) :
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         codePalette.setColor(group, QPalette::Base, Qt::transparent);
     DBEdit50->setPalette(codePalette);
-
-    DBComboBox2->setItems({QStringLiteral("S"), QStringLiteral("N")});
-    DBComboBox2->setToolTip(QStringLiteral("Usar parâmetros de formação de preço"));
-
-    // The sale price, in a raised frame of its own.
-    auto *priceFrame = new QFrame(this);
-    priceFrame->setObjectName(QStringLiteral("PainelPrecoVenda"));
-    priceFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    priceFrame->setGeometry(14, 484, 313, 47);
-    DBEdit8 = new DBEdit(priceFrame);
-    DBEdit8->setObjectName(QStringLiteral("DBEdit8"));
-    DBEdit8->bind(vehicles, QStringLiteral("PRECOR"), QStringLiteral("#,##0.000"));
-    DBEdit8->setFieldLabel(QStringLiteral("Preço Venda R$"));
-    DBEdit8->setFont(makeFont("Arial Rounded MT Bold", 19, true));
-    colourText(DBEdit8, kNavy);
-    DBEdit8->setGeometry(183 - 14, 494 - 484, 126, 30);
-    DBEdit8->setFocusPolicy(Qt::ClickFocus);
-    QLabel *priceLabel = makeLabel(priceFrame, QStringLiteral("Preço Venda R$"), QRect(169, 10, 126, 30),
-                                   makeFont("Arial", 16), kNavy);
-    priceLabel->setObjectName(QStringLiteral("LabelDBEdit8"));
-
-    for (const RecordButton &entry : kButtons)
-        this->*entry.button = makeButton(this, entry.decl);
-
-    m_tabOrder << BotFecharComp << botgradecomp << BotPesqcomp << botsinonimos << BotIncompat << BotItens
-               << BotFichaTec << DBEdit8 << BitBtn6 << BitBtnUltimaCompra;
-    // The navigator's buttons come before the description: the chain goes on
-    // from its last button, not from the navigator itself.
-    QWidget *navigatorEnd = DBNavigator1;
-    while (DBNavigator1->isAncestorOf(navigatorEnd->nextInFocusChain()))
-        navigatorEnd = navigatorEnd->nextInFocusChain();
-    QWidget::setTabOrder(navigatorEnd, DBEdit1);
-    for (qsizetype i = 2; i < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
-    installFieldRules();
 }
 
-bool PainelComponentes::isPriceField(QObject *o) const
+void PainelComponentes::dressUsagePreference(QLabel *)
 {
-    return o == DBEdit2 || o == DBEdit5 || o == DBEdit16 || o == DBComboBox2 || o == DBEdit8;
+    DBComboBox2->setItems({QStringLiteral("S"), QStringLiteral("N")});
+    DBComboBox2->setToolTip(QStringLiteral("Usar parâmetros de formação de preço"));
 }
 
 // A field that gives the focus back, or away, must not make the control the
@@ -177,118 +259,150 @@ void PainelComponentes::recompute()
 
 void PainelComponentes::installFieldRules()
 {
-    // Enter moves on like Tab, in every field of the record.
-    for (DBEdit *edit : {DBEdit50, DBEdit2, DBEdit5, DBEdit6, DBEdit25, DBEdit90, DBEdit9, DBDensidade, DBEdit16}) {
-        edit->setKeyHandler([edit](QKeyEvent *e) {
+    for (qsizetype i = 0; i < m_controls.size(); ++i)
+        connectRules(fields()[i], m_controls[i]);
+}
+
+// Every handler catches its own errors: none may cross Qt's event dispatch.
+void PainelComponentes::connectRules(const Field &field, QWidget *control)
+{
+    const auto onKey = [control](auto *w, std::function<void()> onEnter) {
+        w->setKeyHandler([control, onEnter](QKeyEvent *e) {
             if (!isEnter(e))
                 return false;
-            moveOn(edit);
+            if (onEnter)
+                onEnter();
+            else
+                moveOn(control);
             return true;
         });
+    };
+    const auto handle = [this](Rule rule) { return guard([this, rule] { (this->*rule)(); }); };
+    std::function<void()> onEnter;
+    if (field.onEnter)
+        onEnter = [this, rule = field.onEnter] { (this->*rule)(); };
+    auto *edit = qobject_cast<DBEdit *>(control);
+    auto *combo = qobject_cast<DBComboBox *>(control);
+    if (field.onEnter || field.enter == EnterKey::MovesOn) {
+        if (edit)
+            onKey(edit, onEnter);
+        else
+            onKey(combo, onEnter);
     }
-    for (DBComboBox *combo : {DBCBUnid, DBCBUnidVenda}) {
-        combo->setKeyHandler([combo](QKeyEvent *e) {
-            if (!isEnter(e))
-                return false;
-            moveOn(combo);
-            return true;
-        });
+
+    const auto on = [&](auto editSignal, auto comboSignal, Rule rule) {
+        if (edit)
+            connect(edit, editSignal, this, handle(rule));
+        else
+            connect(combo, comboSignal, this, handle(rule));
+    };
+    // What a field showed as the focus left it; and without the financial
+    // right the money fields cannot be entered at all.
+    control->installEventFilter(this);
+    if (field.financial)
+        on(&DBEdit::entered, &DBComboBox::entered, &P::enteredMoneyField);
+    if (field.onEntered)
+        on(&DBEdit::entered, &DBComboBox::entered, field.onEntered);
+    if (field.onExited)
+        on(&DBEdit::exited, &DBComboBox::exited, field.onExited);
+}
+
+// The description is shown in its stored form and protected from stray keys.
+void PainelComponentes::enterDescription()
+{
+    DBEdit1->setEditedText(normalizeDescription(DBEdit1->text()));
+    moveOn(DBEdit1);
+}
+
+void PainelComponentes::enteredDescription()
+{
+    // A description the row refused comes back for correction, not to
+    // be locked under the user's hands.
+    if (m_redirecting || DBEdit1->modified())
+        return;
+    const QString normalized = normalizeDescription(DBEdit1->text());
+    if (normalized != DBEdit1->text())
+        DBEdit1->setEditedText(normalized);
+    DBEdit1->selectAll();
+    DBEdit1->setReadOnlyField(true);
+}
+
+// The price parameters close the circle back to the unit cost.
+void PainelComponentes::enterUsagePreference()
+{
+    DBEdit2->setFocus(Qt::TabFocusReason);
+}
+
+void PainelComponentes::enteredMoneyField()
+{
+    if (!m_redirecting && !hasFinancialRight())
+        redirect(DBCBUnid);
+}
+
+void PainelComponentes::leftStockUnit()
+{
+    if (!leftByUser(DBCBUnid))
+        return;
+    const auto paired = pairedSaleUnit(DBCBUnid->currentText(), DBCBUnidVenda->currentText());
+    const DatasetState state = m_vehicles->state();
+    if (paired && (state == DatasetState::Insert || state == DatasetState::Edit))
+        m_vehicles->setValue(QStringLiteral("UNID_VENDA"), *paired);
+}
+
+// A money field left without the right sends the focus to the stock unit,
+// and its rules do not run.
+bool PainelComponentes::leftWithFinancialRight(const QWidget *field)
+{
+    if (!leftByUser(field))
+        return false;
+    if (!hasFinancialRight()) {
+        redirect(DBCBUnid);
+        return false;
     }
-    // The price parameters close the circle back to the unit cost.
-    DBComboBox2->setKeyHandler([this](QKeyEvent *e) {
-        if (!isEnter(e))
-            return false;
-        DBEdit2->setFocus(Qt::TabFocusReason);
-        return true;
-    });
+    return true;
+}
 
-    // The description is shown in its stored form and protected from stray keys.
-    DBEdit1->setKeyHandler([this](QKeyEvent *e) {
-        if (!isEnter(e))
-            return false;
-        DBEdit1->setEditedText(normalizeDescription(DBEdit1->text()));
-        moveOn(DBEdit1);
-        return true;
-    });
-    connect(DBEdit1, &DBEdit::entered, this, guard([this] {
-        // A description the row refused comes back for correction, not to
-        // be locked under the user's hands.
-        if (m_redirecting || DBEdit1->modified())
-            return;
-        const QString normalized = normalizeDescription(DBEdit1->text());
-        if (normalized != DBEdit1->text())
-            DBEdit1->setEditedText(normalized);
-        DBEdit1->selectAll();
-        DBEdit1->setReadOnlyField(true);
-    }));
-
-    connect(DBCBUnid, &DBComboBox::exited, this, guard([this] {
-        if (!leftByUser(DBCBUnid))
-            return;
-        const auto paired = pairedSaleUnit(DBCBUnid->currentText(), DBCBUnidVenda->currentText());
-        const DatasetState state = m_vehicles->state();
-        if (paired && (state == DatasetState::Insert || state == DatasetState::Edit))
-            m_vehicles->setValue(QStringLiteral("UNID_VENDA"), *paired);
-    }));
-
-    connect(DBEdit2, &DBEdit::exited, this, guard([this] {
-        if (!leftByUser(DBEdit2))
-            return;
-        if (!hasFinancialRight()) {
-            redirect(DBCBUnid);
-            return;
-        }
-        if (!unitCostAllowed(m_leftText.value(DBEdit2))) {
-            Messages::instance().show(Messages::Kind::Warning, MinimumCostMessage);
-            redirect(DBEdit2);
-            return;
-        }
-        recompute();
-    }));
-    connect(DBEdit5, &DBEdit::exited, this, guard([this] {
-        if (!leftByUser(DBEdit5))
-            return;
-        if (!hasFinancialRight()) {
-            redirect(DBCBUnid);
-            return;
-        }
-        recompute();
-    }));
-    connect(DBEdit6, &DBEdit::exited, this, guard([this] {
-        if (leftByUser(DBEdit6))
-            recompute();
-    }));
-    connect(DBEdit9, &DBEdit::exited, this, guard([this] {
-        if (!leftByUser(DBEdit9))
-            return;
-        recompute();
-        const QString left = m_leftText.value(DBEdit9);
-        if (correctionFactorOnLeave(left) != left)
-            DBEdit9->setEditedText(correctionFactorOnLeave(left));
-    }));
-    connect(DBDensidade, &DBEdit::exited, this, guard([this] {
-        if (!leftByUser(DBDensidade))
-            return;
-        const QString left = m_leftText.value(DBDensidade);
-        if (densityOnLeave(left) != left)
-            DBDensidade->setEditedText(densityOnLeave(left));
-    }));
-
-    // Without the financial right the money fields cannot be entered at all.
-    for (QWidget *w : QList<QWidget *>{DBEdit2, DBEdit5, DBEdit16, DBComboBox2, DBEdit8, DBEdit9, DBDensidade})
-        w->installEventFilter(this);
-    for (DBEdit *edit : {DBEdit2, DBEdit5, DBEdit16, DBEdit8}) {
-        connect(edit, &DBEdit::entered, this, guard([this] {
-            if (!m_redirecting && !hasFinancialRight())
-                redirect(DBCBUnid);
-        }));
+void PainelComponentes::leftUnitCost()
+{
+    if (!leftWithFinancialRight(DBEdit2))
+        return;
+    if (!unitCostAllowed(m_leftText.value(DBEdit2))) {
+        Messages::instance().show(Messages::Kind::Warning, MinimumCostMessage);
+        redirect(DBEdit2);
+        return;
     }
-    connect(DBComboBox2, &DBComboBox::entered, this, guard([this] {
-        if (m_redirecting)
-            return;
-        if (!hasFinancialRight())
-            redirect(DBCBUnid);
-    }));
+    recompute();
+}
+
+void PainelComponentes::leftMultiplier()
+{
+    if (leftWithFinancialRight(DBEdit5))
+        recompute();
+}
+
+void PainelComponentes::leftUnitDivisor()
+{
+    if (leftByUser(DBEdit6))
+        recompute();
+}
+
+void PainelComponentes::leftCorrectionFactor()
+{
+    if (!leftByUser(DBEdit9))
+        return;
+    recompute();
+    const QString left = m_leftText.value(DBEdit9);
+    if (correctionFactorOnLeave(left) != left)
+        DBEdit9->setEditedText(correctionFactorOnLeave(left));
+}
+
+void PainelComponentes::leftDensity()
+{
+    if (!leftByUser(DBDensidade))
+        return;
+    const QString left = m_leftText.value(DBDensidade);
+    if (densityOnLeave(left) != left)
+        DBDensidade->setEditedText(densityOnLeave(left));
 }
 
 bool PainelComponentes::eventFilter(QObject *watched, QEvent *event)

@@ -264,6 +264,39 @@ private Q_SLOTS:
         QTRY_VERIFY(p->DBCBUnid->hasFocus() || p->DBCBUnid->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // Each row of the field table, a row added later among them: its control
+    // bound to its column, shut by the record-field lock, and a money field
+    // closed to a click without the financial right.
+    void everyFieldIsWiredAsItsRowSays()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(w.form->activationCount(), 1);
+        PainelComponentes *p = w.panel();
+        for (const PainelComponentes::Field &field : PainelComponentes::fields()) {
+            QWidget *control = p->findChild<QWidget *>(QString::fromLatin1(field.decl.name));
+            QVERIFY2(control, field.decl.name);
+            const auto *edit = qobject_cast<DBEdit *>(control);
+            const auto *combo = qobject_cast<DBComboBox *>(control);
+            QCOMPARE(edit ? edit->field() : combo->field(), QString::fromLatin1(field.decl.column));
+
+            w.form->recordFieldLock();
+            // The description stays open: the lock leaves it for the next record.
+            QCOMPARE(control->isEnabled(), field.lockPlace == PainelComponentes::kNotLocked || control == p->DBEdit1);
+            w.form->recordFieldUnlock();
+            QVERIFY(control->isEnabled());
+
+            if (!field.financial)
+                continue;
+            w.form->setFinancialRight(false);
+            messages.shown.clear();
+            QTest::mouseClick(control, Qt::LeftButton);
+            QCOMPARE(messages.shown, QStringList{FinancialAccessDeniedMessage});
+            QTRY_VERIFY2(p->DBCBUnid->isAncestorOf(QApplication::focusWidget()) || p->DBCBUnid->hasFocus(),
+                         field.decl.name);
+        }
+    }
+
     void leavingTheMoneyFieldsRecomputesThePrice()
     {
         Window w;
