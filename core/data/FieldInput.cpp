@@ -44,14 +44,19 @@ std::string significantDigits(QStringView number)
 }
 
 // Whether `value` holds every digit of the number typed as `text`: a double
-// keeps about 16, and a longer number would be stored as another one.
+// keeps about 16, and a longer number would be stored as another one. Its
+// shortest digits are what the field shows while edited; a large whole
+// number is also held exactly when typed with all its digits (2^63).
 bool keepsTypedDigits(const QString &text, double value)
 {
-    char buf[64];
-    const auto printed = std::to_chars(buf, buf + sizeof buf, value);
-    if (printed.ec != std::errc())
-        return false;
-    return significantDigits(QString::fromLatin1(buf, printed.ptr - buf)) == significantDigits(text.trimmed());
+    const std::string typed = significantDigits(text.trimmed());
+    for (const std::chars_format format : {std::chars_format::scientific, std::chars_format::fixed}) {
+        char buf[400];
+        const auto printed = std::to_chars(buf, buf + sizeof buf, value, format);
+        if (printed.ec == std::errc() && significantDigits(QString::fromLatin1(buf, printed.ptr - buf)) == typed)
+            return true;
+    }
+    return false;
 }
 
 bool isDate(const fb::Column &c)

@@ -79,7 +79,8 @@ TEST(FieldInput, TypedTextBecomesTheColumnsValueOrTheUsersMessage)
 // Whatever a double shows while its field is edited is taken back as typed.
 TEST(FieldInput, ADoublesEditTextIsAcceptedAgain)
 {
-    for (const double v : {0.1, 0.30000000000000004, 1234.56, 1e20, 1.5e300, 5e-324, -2.5e-7, 12345678901234567.0}) {
+    for (const double v : {0.1, 0.30000000000000004, 1234.56, 1e20, 1.5e300, 5e-324, -2.5e-7, 12345678901234567.0,
+                           9223372036854775808.0}) {
         const QString shown = editText(Value(v));
         EXPECT_EQ(valueFromTyped(Estoque, shown, str("Estoque")), Value(v)) << shown.toStdString();
     }
