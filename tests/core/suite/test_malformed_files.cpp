@@ -53,7 +53,8 @@ const QDateTime Now(QDate(2026, 3, 10), QTime(14, 30, 0));
 // undefined, SQL, a line far longer than any the readers keep, no line end.
 QByteArray garbage()
 {
-    QByteArray g("\x00\xff\xfe\x81\x8d\x8f\x90\x9d' or 1=1; drop table USUARIOS; --\r\n", 48);
+    static const char head[] = "\x00\xff\xfe\x81\x8d\x8f\x90\x9d' or 1=1; drop table USUARIOS; --\r\n";
+    QByteArray g(head, sizeof head - 1);
     g += QByteArray(70000, 'Z') + "\n\x01\x02\x1b[2J\r\r\n";
     for (int i = 0; i < 4096; ++i)
         g += static_cast<char>((i * 131 + 7) % 256);
