@@ -68,7 +68,7 @@ void BM_BaselinePrefixQuery(benchmark::State &state, const Case &c, bool prepare
 {
     Fixture f(static_cast<int>(state.range(0)));
     fb::Attachment &att = f.dm->sqlcon1.attachment();
-    VehicleSearch probe(*f.dm);
+    VehicleSearch probe({f.dm->Componentes, f.dm->CompNome, f.dm->SinoNome});
     probe.run(QString::fromUtf8(c.typed)); // only for its normalized text and outcome
     const QString text = probe.normalizedText();
     const bool synonymsToo = probe.run(text) == VehicleSearch::Outcome::None;
@@ -83,7 +83,7 @@ void BM_BaselinePrefixQuery(benchmark::State &state, const Case &c, bool prepare
 void BM_Search(benchmark::State &state, const Case &c, bool vehicles)
 {
     Fixture f(static_cast<int>(state.range(0)), vehicles);
-    VehicleSearch search(*f.dm);
+    VehicleSearch search({f.dm->Componentes, f.dm->CompNome, f.dm->SinoNome});
     const QString typed = QString::fromUtf8(c.typed);
     int hits = 0;
     for (auto _ : state) {

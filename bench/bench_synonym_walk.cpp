@@ -29,7 +29,7 @@ QString typedSynonym(int i)
 }
 
 struct Fixture {
-    Fixture() : dm(std::make_unique<TDM>()), rules(*dm, [](const QString &) {})
+    Fixture() : dm(std::make_unique<TDM>()), rules({dm->Sinonimos, dm->Componentes, dm->SQLQuery1}, [](const QString &) {})
     {
         dm->sqlcon1.setDatabase(g_database);
         dm->sqlcon1.open();

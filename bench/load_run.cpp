@@ -156,7 +156,7 @@ void workstation(int id, const QString &database, qint64 deadlineMs, const QElap
     TDM dm;
     dm.sqlcon1.setDatabase(database);
     HeadlessVehicleScreen screen;
-    VehicleRules rules(dm, &screen);
+    VehicleRules rules(dm.Componentes, dm.SQLQuery1, &screen);
     CachedDataset &v = dm.Componentes;
     auto *random = QRandomGenerator::global();
     int n = 0;

@@ -1,6 +1,6 @@
 #include "core/rules/LoginCheck.h"
 
-#include "core/data/TDM.h"
+#include "core/data/CachedDataset.h"
 #include "core/text/Win1252.h"
 #include "core/text/LoginEncoding.h"
 #include "core/rules/Rights.h"
@@ -9,12 +9,12 @@ namespace cadv {
 
 namespace {
 
-// Finds the USUARIOS row whose stored name is `key`; Usuarios stays open.
-bool findUser(TDM &dm, const QString &key)
+// Finds the USUARIOS row whose stored name is `key`; `users` stays open.
+bool findUser(CachedDataset &users, const QString &key)
 {
-    dm.Usuarios.close();
-    dm.Usuarios.open();
-    return dm.Usuarios.findKey({key});
+    users.close();
+    users.open();
+    return users.findKey({key});
 }
 
 // The stored form of a typed text; none when it has a character the suite
@@ -29,7 +29,7 @@ std::optional<QString> encoded(const QString &typed)
 
 } // namespace
 
-LoginResult checkLogin(TDM &dm, const QString &name, const QString &password, LoginState &state)
+LoginResult checkLogin(CachedDataset &users, const QString &name, const QString &password, LoginState &state)
 {
     LoginResult result;
     if (name.isEmpty()) {
@@ -40,22 +40,22 @@ LoginResult checkLogin(TDM &dm, const QString &name, const QString &password, Lo
     const QString plain = upperAsciiOnly(name).left(60);
     const auto key = encoded(name);
     struct CloseUsers {
-        TDM &dm;
-        ~CloseUsers() { dm.Usuarios.close(); }
-    } closeUsers{dm};
+        CachedDataset &users;
+        ~CloseUsers() { users.close(); }
+    } closeUsers{users};
 
-    if (!key || !findUser(dm, *key)) {
+    if (!key || !findUser(users, *key)) {
         result.outcome = LoginResult::Outcome::NotAuthorized;
         result.message = notAuthorized;
         return result;
     }
-    if (encoded(password) != dm.Usuarios.text(QStringLiteral("SENHA"))) {
+    if (encoded(password) != users.text(QStringLiteral("SENHA"))) {
         result.outcome = LoginResult::Outcome::WrongPassword;
         result.message = QStringLiteral("Senha incorreta. Tente novamente.");
         result.focus = LoginResult::Focus::Password;
         return result;
     }
-    state.rightsText = dm.Usuarios.text(QStringLiteral("ACESSO")).left(100);
+    state.rightsText = users.text(QStringLiteral("ACESSO")).left(100);
     state.financialRight = rights::holds(state.rightsText, rights::Financial, plain);
     if (!rights::holds(state.rightsText, rights::Login, plain)) {
         result.outcome = LoginResult::Outcome::NotAuthorized;
@@ -69,20 +69,20 @@ LoginResult checkLogin(TDM &dm, const QString &name, const QString &password, Lo
     return result;
 }
 
-QString takeOverRights(TDM &dm, const QString &storedUser, const QString &plainName, LoginState &state)
+QString takeOverRights(CachedDataset &users, const QString &storedUser, const QString &plainName, LoginState &state)
 {
     if (storedUser.isEmpty())
         return {};
     struct CloseUsers {
-        TDM &dm;
-        ~CloseUsers() { dm.Usuarios.close(); }
-    } closeUsers{dm};
+        CachedDataset &users;
+        ~CloseUsers() { users.close(); }
+    } closeUsers{users};
     const QString plain = upperAsciiOnly(plainName).left(60);
     state.currentUser = storedUser;
     state.plainUserName = plain;
-    if (!findUser(dm, storedUser))
+    if (!findUser(users, storedUser))
         return {};
-    const QString access = dm.Usuarios.text(QStringLiteral("ACESSO"));
+    const QString access = users.text(QStringLiteral("ACESSO"));
     state.rightsText = access.left(100);
     state.financialRight = rights::holds(access, rights::Financial, plain);
     if (!rights::holds(access, rights::TakeOver, plain))

@@ -4,7 +4,7 @@
 
 namespace cadv {
 
-class TDM;
+class CachedDataset;
 
 // Who is in, for the rest of the run.
 struct LoginState {
@@ -25,11 +25,11 @@ struct LoginResult {
 // Checks a typed name and password against USUARIOS: the encoded name, the
 // encoded password and the login right. Sets the financial right as soon as
 // the password matches; on success also the current user.
-LoginResult checkLogin(TDM &dm, const QString &name, const QString &password, LoginState &state);
+LoginResult checkLogin(CachedDataset &users, const QString &name, const QString &password, LoginState &state);
 
 // Whether the user of a recent login of the suite may be taken over: returns
 // the rights text, or an empty text. The financial right is set when the
 // user is found, even without the take-over right.
-QString takeOverRights(TDM &dm, const QString &storedUser, const QString &plainName, LoginState &state);
+QString takeOverRights(CachedDataset &users, const QString &storedUser, const QString &plainName, LoginState &state);
 
 } // namespace cadv

@@ -1,5 +1,6 @@
 #include "core/rules/SynonymRules.h"
 
+#include "core/data/ConnectionSetup.h"
 #include "core/data/FieldInput.h"
 #include "core/firebird/ServerFault.h"
 #include "core/text/DescriptionNormalization.h"
@@ -47,11 +48,12 @@ QString reasonOf(const std::exception &e)
 
 } // namespace
 
-SynonymRules::SynonymRules(TDM &dm, std::function<void(const QString &)> tell) : m_dm(dm), m_tell(std::move(tell))
+SynonymRules::SynonymRules(const Datasets &datasets, std::function<void(const QString &)> tell)
+    : m_data(datasets), m_tell(std::move(tell))
 {
-    CachedDataset &syn = m_dm.Sinonimos;
+    CachedDataset &syn = m_data.synonyms;
     syn.afterInsert.add(&m_listening, [this](CachedDataset &ds) {
-        ds.setValue(kCodigo, m_dm.Componentes.isOpen() ? m_dm.Componentes.value(kCodigo) : Value{});
+        ds.setValue(kCodigo, m_data.vehicles.isOpen() ? m_data.vehicles.value(kCodigo) : Value{});
     });
     syn.beforePost = [this](CachedDataset &ds) { beforeStore(ds); };
     syn.onSaveRefused = [this](CachedDataset &ds, const SaveRefused &refused) { saveRefused(ds, refused); };
@@ -75,33 +77,33 @@ QString SynonymRules::notStoredMessage(const QString &synonym, const QString &ve
 
 QString SynonymRules::vehicleDescription() const
 {
-    return m_dm.Componentes.isOpen() ? m_dm.Componentes.text(QStringLiteral("COMPONENTE")) : QString();
+    return m_data.vehicles.isOpen() ? m_data.vehicles.text(QStringLiteral("COMPONENTE")) : QString();
 }
 
 bool SynonymRules::isComponent(const QString &synonym)
 {
-    m_dm.SQLQuery1.run(kComponentSql, {synonym});
+    m_data.query.run(kComponentSql, {synonym});
     const QString found =
-        m_dm.SQLQuery1.hasRow() ? valueToString(m_dm.SQLQuery1.value(QStringLiteral("COMPONENTE"))) : QString();
+        m_data.query.hasRow() ? valueToString(m_data.query.value(QStringLiteral("COMPONENTE"))) : QString();
     return found == synonym;
 }
 
 QString SynonymRules::groupOf(const QString &code)
 {
-    const CachedDataset &vehicles = m_dm.Componentes;
+    const CachedDataset &vehicles = m_data.vehicles;
     if (vehicles.isOpen() && vehicles.text(kCodigo) == code)
         return vehicles.text(kGrupo);
     // The row was typed for a vehicle that is no longer the current one.
-    m_dm.SQLQuery1.run(QStringLiteral("select GRUPO from COMPONEN where CODIGO = cast(? as varchar(20))"), {code});
-    return m_dm.SQLQuery1.hasRow() ? valueToString(m_dm.SQLQuery1.value(kGrupo)) : QString();
+    m_data.query.run(QStringLiteral("select GRUPO from COMPONEN where CODIGO = cast(? as varchar(20))"), {code});
+    return m_data.query.hasRow() ? valueToString(m_data.query.value(kGrupo)) : QString();
 }
 
 void SynonymRules::stamp(CachedDataset &ds, const QString &synonym)
 {
     // The code the row got when it was started names its vehicle.
     QString code = ds.text(kCodigo);
-    if (code.isEmpty() && m_dm.Componentes.isOpen())
-        code = m_dm.Componentes.text(kCodigo);
+    if (code.isEmpty() && m_data.vehicles.isOpen())
+        code = m_data.vehicles.text(kCodigo);
     ds.setValue(kApelido, synonym);
     ds.setValue(kCodigo, code);
     ds.setValue(kGrupo, groupOf(code));
@@ -150,7 +152,7 @@ void SynonymRules::saveRefused(CachedDataset &ds, const SaveRefused &refused)
 
 void SynonymRules::discardCurrent()
 {
-    CachedDataset &syn = m_dm.Sinonimos;
+    CachedDataset &syn = m_data.synonyms;
     if (syn.state() == DatasetState::Insert) {
         syn.cancel();
         return;
@@ -164,17 +166,17 @@ void SynonymRules::discardCurrent()
 void SynonymRules::editAgain()
 {
     // On an empty list this starts a new row, which takes the vehicle's code.
-    if (m_dm.Sinonimos.isOpen() && !changing(m_dm.Sinonimos))
-        m_dm.Sinonimos.edit();
+    if (m_data.synonyms.isOpen() && !changing(m_data.synonyms))
+        m_data.synonyms.edit();
 }
 
 bool SynonymRules::validate()
 {
-    CachedDataset &syn = m_dm.Sinonimos;
+    CachedDataset &syn = m_data.synonyms;
     const QString synonym = normalizedSynonym(syn.text(kApelido));
     bool component = false;
     try {
-        executeDirect(m_dm.sqlcon1, kCleanUpSql);
+        executeDirect(*m_data.synonyms.connection(), kCleanUpSql);
         component = isComponent(synonym);
     } catch (const fb::DatabaseError &e) {
         // Nothing was stored: the synonym stays as typed, for Enter again.
@@ -212,7 +214,7 @@ bool SynonymRules::validate()
 
 void SynonymRules::closingWalk()
 {
-    CachedDataset &syn = m_dm.Sinonimos;
+    CachedDataset &syn = m_data.synonyms;
     QStringList notStored;
     // The row on screen first, with the checks of any row that is left.
     m_gathering = &notStored;
@@ -252,7 +254,7 @@ void SynonymRules::closingWalk()
         BusyScope busy(syn);
         // One transaction: a refused row is refused by itself (the server
         // undoes only its statement), the others are kept together.
-        m_dm.sqlcon1.run([&](fb::Attachment &att) {
+        m_data.synonyms.connection()->run([&](fb::Attachment &att) {
             components.clear();
             refused.clear();
             auto tr = att.startTransaction();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/TDM.h"
+#include "core/data/CachedDataset.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,15 @@ namespace cadv {
 // only by its normalized text and the vehicles' group.
 class SynonymRules {
 public:
+    // The list, its vehicles and a query on their connection.
+    struct Datasets {
+        CachedDataset &synonyms;
+        CachedDataset &vehicles;
+        PlainQuery &query;
+    };
+
     // `tell` shows a message to the user.
-    SynonymRules(TDM &dm, std::function<void(const QString &)> tell);
+    SynonymRules(const Datasets &datasets, std::function<void(const QString &)> tell);
     SynonymRules(const SynonymRules &) = delete;
     SynonymRules &operator=(const SynonymRules &) = delete;
 
@@ -57,7 +64,7 @@ private:
     void saveRefused(CachedDataset &ds, const SaveRefused &refused);
     QString vehicleDescription() const;
 
-    TDM &m_dm;
+    Datasets m_data;
     std::function<void(const QString &)> m_tell;
     // During the closing walk refusals are gathered, "synonym: reason".
     QStringList *m_gathering = nullptr;

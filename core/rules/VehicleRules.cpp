@@ -11,9 +11,10 @@ QString formatComponentCode(qint64 number)
     return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
 }
 
-VehicleRules::VehicleRules(TDM &dm, VehicleScreen *screen) : m_dm(dm), m_screen(screen)
+VehicleRules::VehicleRules(CachedDataset &vehicles, PlainQuery &query, VehicleScreen *screen)
+    : m_vehicles(vehicles), m_query(query), m_screen(screen)
 {
-    CachedDataset &v = m_dm.Componentes;
+    CachedDataset &v = m_vehicles;
     v.beforeInsert = [this](CachedDataset &) {
         if (!m_screen)
             return;
@@ -58,13 +59,13 @@ qint64 VehicleRules::nextComponentCode()
     // Only codes made of digits count, compared as numbers: a code such as
     // "99" or "A1" must not restart the numbering. Eighteen digits still fit
     // the server's 64-bit integers.
-    m_dm.SQLQuery1.run(QStringLiteral("select max(cast(CODIGO as bigint)) as UltCod from Componen "
+    m_query.run(QStringLiteral("select max(cast(CODIGO as bigint)) as UltCod from Componen "
                                       "where CODIGO similar to '[0-9]{1,18}'"));
     bool ok = false;
-    qint64 next = valueToString(m_dm.SQLQuery1.value(QStringLiteral("UltCod"))).toLongLong(&ok);
+    qint64 next = valueToString(m_query.value(QStringLiteral("UltCod"))).toLongLong(&ok);
     next = (ok ? next : 0) + 1;
     // The same number may be written another way ("100" against "000100").
-    while (m_dm.SQLQuery1.run(QStringLiteral("select 1 from Componen where CODIGO = ?"), {formatComponentCode(next)}))
+    while (m_query.run(QStringLiteral("select 1 from Componen where CODIGO = ?"), {formatComponentCode(next)}))
         ++next;
     return next;
 }

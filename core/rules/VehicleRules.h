@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/data/TDM.h"
+#include "core/data/CachedDataset.h"
+#include "core/rules/VehicleScreen.h"
 
 #include <QObject>
 #include <QString>
@@ -9,25 +10,6 @@
 #include <optional>
 
 namespace cadv {
-
-// What the vehicle rules need of the screen that shows the vehicles.
-class VehicleScreen {
-public:
-    virtual ~VehicleScreen() = default;
-    virtual void mainButtonLock() = 0;
-    virtual void mainButtonUnlock() = 0;
-    virtual void recordFieldLock() = 0;
-    virtual void recordFieldUnlock() = 0;
-    virtual bool recordPanelVisible() const = 0;
-    // Focus the description, then make it writable (a new vehicle).
-    virtual void prepareDescriptionForInsert() = 0;
-    // Make the description writable, then focus it (an edit).
-    virtual void prepareDescriptionForEdit() = 0;
-    virtual void focusDescription() = 0;
-    virtual void showMessage(const QString &text) = 0;
-    // A save is under way: the wait cursor, at most the lock timeout long.
-    virtual void busy(bool /*on*/) {}
-};
 
 // A screen with nothing to show: keeps what it was told. For work without a
 // display, such as a load run of many workstations.
@@ -48,13 +30,14 @@ public:
 // Vehicle codes are whole numbers of at least six digits.
 QString formatComponentCode(qint64 number);
 
-// The rules every vehicle record obeys, attached to the events of the
-// vehicle dataset of `dm`; `screen` may be null where no screen is shown.
+// The rules every vehicle record obeys, attached to the events of
+// `vehicles`; `query` looks codes up on the vehicles' connection. `screen`
+// may be null where no screen is shown.
 class VehicleRules {
 public:
     static const QString BlankMessage;
 
-    VehicleRules(TDM &dm, VehicleScreen *screen);
+    VehicleRules(CachedDataset &vehicles, PlainQuery &query, VehicleScreen *screen);
     VehicleRules(const VehicleRules &) = delete;
     VehicleRules &operator=(const VehicleRules &) = delete;
 
@@ -77,7 +60,8 @@ private:
     void checkBeforePost(CachedDataset &ds);
     void cascadeDelete(CachedDataset &ds);
 
-    TDM &m_dm;
+    CachedDataset &m_vehicles;
+    PlainQuery &m_query;
     VehicleScreen *m_screen;
     QString m_proposedCode;                   // the code the last new vehicle was given
     bool m_retryingCode = false;              // storing a new vehicle again under the next code

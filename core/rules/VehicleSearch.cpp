@@ -35,22 +35,22 @@ VehicleSearch::Outcome VehicleSearch::run(const QString &typed)
                                .arg(QString::fromUcs4(&c, 1),
                                     QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper()));
     }
-    const int descriptions = reopen(m_dm.CompNome, DescriptionsSql, m_text, DescriptionWidth);
+    const int descriptions = reopen(m_data.descriptions, DescriptionsSql, m_text, DescriptionWidth);
     if (descriptions == 1) {
-        makeCurrent(m_dm.Componentes, m_dm.CompNome.text(QStringLiteral("CODIGO")));
+        makeCurrent(m_data.vehicles, m_data.descriptions.text(QStringLiteral("CODIGO")));
         return Outcome::OneHit;
     }
     if (descriptions > 1)
         return Outcome::DescriptionList;
-    const int synonyms = reopen(m_dm.SinoNome, SynonymsSql, m_text, SynonymWidth);
+    const int synonyms = reopen(m_data.synonyms, SynonymsSql, m_text, SynonymWidth);
     if (synonyms == 1) {
-        makeCurrent(m_dm.Componentes, m_dm.SinoNome.text(QStringLiteral("CODIGO")));
+        makeCurrent(m_data.vehicles, m_data.synonyms.text(QStringLiteral("CODIGO")));
         return Outcome::OneHit;
     }
     if (synonyms > 1)
         return Outcome::SynonymList;
-    m_dm.SinoNome.close();
-    m_dm.CompNome.close();
+    m_data.synonyms.close();
+    m_data.descriptions.close();
     return Outcome::None;
 }
 

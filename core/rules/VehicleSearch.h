@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/TDM.h"
+#include "core/data/CachedDataset.h"
 
 #include <QString>
 
@@ -25,7 +25,14 @@ public:
     static const int DescriptionWidth = 70; // COMPONEN.COMPONENTE
     static const int SynonymWidth = 40;     // SINONIMO.APELIDO
 
-    explicit VehicleSearch(TDM &dm) : m_dm(dm) {}
+    // The vehicles and the two lists of hits (`CompNome`, `SinoNome`).
+    struct Datasets {
+        CachedDataset &vehicles;
+        CachedDataset &descriptions;
+        CachedDataset &synonyms;
+    };
+
+    explicit VehicleSearch(const Datasets &datasets) : m_data(datasets) {}
 
     // Runs the search on the normalized form of `typed` (see normalizedText()).
     Outcome run(const QString &typed);
@@ -43,7 +50,7 @@ private:
     // the column cannot start any of them and is not sent.
     static int reopen(CachedDataset &list, const QString &sql, const QString &text, int width);
 
-    TDM &m_dm;
+    Datasets m_data;
     QString m_text;
 };
 

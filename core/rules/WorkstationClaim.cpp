@@ -24,10 +24,10 @@ QString noWorkstationMessage(const QString &currentUser)
         + cr + QStringLiteral("  --> Favor contactar o suporte técnico da ORQ SISTEMAS <--");
 }
 
-WorkstationClaimResult claimWorkstation(TDM &dm, const QString &currentUser, const QDateTime &now)
+WorkstationClaimResult claimWorkstation(CachedDataset &workstations, const QString &currentUser, const QDateTime &now)
 {
     WorkstationClaimResult result;
-    CachedDataset &ds = dm.Estacoes;
+    CachedDataset &ds = workstations;
     ds.close();
     const QString user = upperAsciiOnly(currentUser);
     // Bound, not spliced into the text: a name with a quote is still a name.

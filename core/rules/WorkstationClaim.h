@@ -6,7 +6,7 @@
 
 namespace cadv {
 
-class TDM;
+class CachedDataset;
 
 struct WorkstationClaimResult {
     // DATBASNAM of the claimed row; empty when no workstation belongs to the
@@ -24,9 +24,9 @@ struct WorkstationClaimResult {
     bool claimed() const { return !caption.isEmpty(); }
 };
 
-// Looks up the user's row of ESTACOES through `dm.Estacoes` (its query is
+// Looks up the user's row of ESTACOES through `workstations`, `Estacoes` (its query is
 // replaced) and marks it as in use at `now`. Database errors propagate.
-WorkstationClaimResult claimWorkstation(TDM &dm, const QString &currentUser, const QDateTime &now);
+WorkstationClaimResult claimWorkstation(CachedDataset &workstations, const QString &currentUser, const QDateTime &now);
 
 // The main window's caption once workstation `workstation` is claimed.
 QString workstationCaption(const QString &currentUser, const QString &workstation);

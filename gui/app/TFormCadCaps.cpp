@@ -25,13 +25,13 @@
 #include "gui/registry/PainelComponentes.h"
 #include "gui/registry/PainelDCB.h"
 #include "gui/registry/pnlTabelaComp.h"
-#include "gui/app/HelpSubjects.h"
 #include "gui/kit/ContextHelp.h"
 #include "gui/manual/TForm2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QKeyEvent>
@@ -96,64 +96,44 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
 {
     m_dm = dm;
     m_dm2 = dm2;
-    PainelComponentes_ = new PainelComponentes(&dm->Componentes, this);
-    PainelComponentes_->financialRight = [this] { return m_login.financialRight; };
-    PainelComponentes_->setGeometry(rect());
-    PainelComponentes_->hide();
-    pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, PainelComponentes_);
-    m_keys.addPanel(pnlTabelaComp_);
-    connect(PainelComponentes_->botgradecomp, &QPushButton::clicked, pnlTabelaComp_,
-            guard([p = pnlTabelaComp_] { p->open(); }));
-    PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, PainelComponentes_, this, PainelComponentes_);
-    m_keys.addPanel(PainelDCB_);
-    Panel9_ = new Panel9(*dm, this, PainelComponentes_->BotPesqcomp, PainelComponentes_);
-    m_keys.addPanel(Panel9_);
-    PainelPesqComp_ = Panel9_->PainelPesqComp;
-    m_keys.addPanel(PainelPesqComp_);
-    PainelPesqSino_ = Panel9_->PainelPesqSino;
-    m_keys.addPanel(PainelPesqSino_);
-    connect(PainelComponentes_->BotPesqcomp, &QPushButton::clicked, Panel9_, guard([p = Panel9_] { p->openSearch(); }));
-    connect(Panel9_, &Panel9::closeOnEscapeChanged, this, &TFormCadCaps::setCloseOnEscape);
-    PainelSinonimos_ = new PainelSinonimos(*dm, this, PainelComponentes_);
-    m_keys.addPanel(PainelSinonimos_);
-    connect(PainelComponentes_->botsinonimos, &QPushButton::clicked, PainelSinonimos_,
-            guard([p = PainelSinonimos_] { p->open(); }));
-    PainelIncompat_ = new PainelIncompat(&dm->Incompat, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);
-    PainelOpCompIncom_ = PainelIncompat_->pickList();
-    PainelItens_ = new PainelItens(&dm->ItensAss, &dm->Componentes, &dm->CompNome, this, PainelComponentes_);
-    PainelOpCompItens_ = PainelItens_->pickList();
-    for (SubPanel *p : std::initializer_list<SubPanel *>{PainelIncompat_, PainelOpCompIncom_, PainelItens_,
-                                                          PainelOpCompItens_}) {
-        p->hide();
-        m_keys.addPanel(p);
-    }
-    connect(PainelComponentes_->BotIncompat, &QPushButton::clicked, PainelIncompat_,
-            guard([p = PainelIncompat_] { p->open(); }));
-    connect(PainelComponentes_->BotItens, &QPushButton::clicked, PainelItens_,
-            guard([p = PainelItens_] { p->open(); }));
-    PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, PainelComponentes_);
-    m_keys.addPanel(PainelFichaTecnica_);
-    connect(PainelComponentes_->BotFichaTec, &QPushButton::clicked, PainelFichaTecnica_,
-            guard([p = PainelFichaTecnica_] { p->open(); }));
-    // The sheet keeps the vehicle in edit state; the user may still move on.
-    PainelComponentes_->DBNavigator1->setMovesWhileChanging(true);
-    PainelEspecificacoes_ = new PainelEspecificacoes(&dm->Ensaios, &dm->Componentes, this, Timer1, Timer3,
-                                                     PainelComponentes_);
-    m_keys.addPanel(PainelEspecificacoes_);
-    connect(PainelComponentes_->BitBtn6, &QPushButton::clicked, PainelEspecificacoes_,
-            guard([p = PainelEspecificacoes_] { p->open(); }));
-    {
-        PainelComponentes *p = PainelComponentes_;
-        pnl_UltimaCompra_ = new pnl_UltimaCompra(
-            &dm->CDS_SQLDataSet1,
-            {p->botgradecomp, p->botsinonimos, p->BotIncompat, p->BitBtnUltimaCompra, p->BotItens, p->BotFichaTec},
-            p->BitBtnUltimaCompra, p);
-        connect(p->BitBtnUltimaCompra, &QPushButton::clicked, pnl_UltimaCompra_,
-                guard([this] { pnl_UltimaCompra_->showPurchases(PainelComponentes_->DBEdit1->text()); }));
-    }
-
+    PainelComponentes *p = PainelComponentes_ = new PainelComponentes(&dm->Componentes, this);
+    p->financialRight = [this] { return m_login.financialRight; };
+    p->setGeometry(rect());
+    p->hide();
+    // The panels the record panel opens, each over the datasets it shows;
+    // their openers, keys, locks and help come from their declarations.
+    pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, p);
+    PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, p, this, p);
+    Panel9_ = new Panel9({dm->Componentes, dm->CompNome, dm->SinoNome}, this, p->BotPesqcomp, p);
+    PainelSinonimos_ = new PainelSinonimos({dm->Sinonimos, dm->Componentes, dm->SQLQuery1}, this, p);
+    PainelIncompat_ = new PainelIncompat(&dm->Incompat, &dm->Componentes, &dm->CompNome, this, p);
+    PainelItens_ = new PainelItens(&dm->ItensAss, &dm->Componentes, &dm->CompNome, this, p);
+    PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, p);
+    PainelEspecificacoes_ = new PainelEspecificacoes(&dm->Ensaios, &dm->Componentes, this, Timer1, Timer3, p);
+    pnl_UltimaCompra_ = new pnl_UltimaCompra(
+        &dm->CDS_SQLDataSet1,
+        {p->botgradecomp, p->botsinonimos, p->BotIncompat, p->BitBtnUltimaCompra, p->BotItens, p->BotFichaTec},
+        p->BitBtnUltimaCompra, p->DBEdit1, p);
     PainelLogin_ = new PainelLogin(this);
-    m_keys.addPanel(PainelLogin_);
+    PainelPesqComp_ = Panel9_->PainelPesqComp;
+    PainelPesqSino_ = Panel9_->PainelPesqSino;
+    PainelOpCompIncom_ = PainelIncompat_->pickList();
+    PainelOpCompItens_ = PainelItens_->pickList();
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(PopupMenu1->addAction(QStringLiteral("Ajuda")), &QAction::triggered, this,
+            guard([] { help::openManual(); }));
+    for (const kit::PanelDeclaration &declaration :
+         {p->declaration(), pnlTabelaComp_->declaration(), PainelDCB_->declaration(), Panel9_->declaration(),
+          PainelSinonimos_->declaration(), PainelIncompat_->declaration(), PainelItens_->declaration(),
+          PainelFichaTecnica_->declaration(), PainelEspecificacoes_->declaration(), pnl_UltimaCompra_->declaration(),
+          PainelLogin_->declaration()})
+        kit::compose(declaration, m_keys, p, PopupMenu1);
+    help::setManualOpener([this] { TForm2::openManual(&m_dm->Tutorial, &m_dm->SQLQueryTutorial, this); });
+
+    // The sheet keeps the vehicle in edit state; the user may still move on.
+    p->DBNavigator1->setMovesWhileChanging(true);
     connect(PainelLogin_->BotCancSenha, &QPushButton::clicked, this, guard([this] {
         PainelLogin_->hide();
         close();
@@ -161,14 +141,10 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     // Enter in the login panel as well as its button.
     connect(PainelLogin_, &PainelLogin::loginRequested, this, guard([this] { checkLoginPanel(); }));
     loginStep = [this] { takeOverOrOfferLogin(QDateTime::currentDateTime()); };
+    connect(p->BotFecharComp, &QPushButton::clicked, this, guard([this] { close(); }));
+    m_keys.setCloseButton(p->BotFecharComp);
 
-    connect(PainelComponentes_->BotFecharComp, &QPushButton::clicked, this, guard([this] { close(); }));
-    m_keys.setCloseButton(PainelComponentes_->BotFecharComp);
-
-    m_rules = std::make_unique<VehicleRules>(*dm, this);
-
-    PopupMenu1 = declareHelpSubjects(*this);
-    help::setManualOpener([this] { TForm2::openManual(m_dm, this); });
+    m_rules = std::make_unique<VehicleRules>(dm->Componentes, dm->SQLQuery1, this);
 
     // The QC panel listens to both: Timer1 re-reads its list, Timer3 gives
     // back its colour.
@@ -319,7 +295,7 @@ void TFormCadCaps::takeOverOrOfferLogin(const QDateTime &now)
         m_login.plainUserName = answer.login->plainName;
     }
     if (answer.recent && answer.login)
-        loginNeeded = takeOverRights(*m_dm, answer.login->storedUser, answer.login->plainName, m_login).isEmpty();
+        loginNeeded = takeOverRights(m_dm->Usuarios, answer.login->storedUser, answer.login->plainName, m_login).isEmpty();
 
     if (skipLoginMarkerPresent() || !loginNeeded) {
         files.stampActivity(now);
@@ -347,7 +323,7 @@ void TFormCadCaps::takeOverOrOfferLogin(const QDateTime &now)
 void TFormCadCaps::checkLoginPanel()
 {
     const LoginResult result =
-        checkLogin(*m_dm, PainelLogin_->EditNome->text(), PainelLogin_->EditSenhaU->text(), m_login);
+        checkLogin(m_dm->Usuarios, PainelLogin_->EditNome->text(), PainelLogin_->EditSenhaU->text(), m_login);
     if (result.outcome != LoginResult::Outcome::In) {
         showMessage(result.message);
         (result.focus == LoginResult::Focus::Password ? PainelLogin_->EditSenhaU : PainelLogin_->EditNome)->setFocus();
@@ -359,7 +335,7 @@ void TFormCadCaps::checkLoginPanel()
     PainelLogin_->EditSenhaU->clear();
     enterWorkingState();
 
-    const WorkstationClaimResult claim = claimWorkstation(*m_dm, m_login.currentUser, QDateTime::currentDateTime());
+    const WorkstationClaimResult claim = claimWorkstation(m_dm->Estacoes, m_login.currentUser, QDateTime::currentDateTime());
     if (!claim.message.isEmpty())
         showMessage(claim.message);
     if (claim.claimed())

@@ -42,7 +42,7 @@ class SearchHitList;
 QColor colourFromValue(qint32 value);
 
 // The program's main window.
-class TFormCadCaps : public QWidget, public VehicleScreen, public PanelHost {
+class TFormCadCaps : public QWidget, public PanelHost {
     Q_OBJECT
 public:
     static QString initialCaption() { return QStringLiteral("  Cadastro de Veículos"); }
@@ -84,7 +84,7 @@ public:
 
     // The Esc binding of "&Fechar": on from a login, off while the search
     // box is open.
-    void setCloseOnEscape(bool on) { m_keys.setCloseBinding(on); }
+    void setCloseOnEscape(bool on) override { m_keys.setCloseBinding(on); }
     bool closeOnEscape() const { return m_keys.closeBinding(); }
     // The button Esc presses now, if any: the open panel's cancel button,
     // else "&Fechar" while its binding is on.
@@ -111,15 +111,13 @@ public:
     QMenu *PopupMenu1 = nullptr; // "Ajuda"
     QTimer *Timer3 = nullptr;
 
-    // VehicleScreen
+    // PanelHost
     bool recordPanelVisible() const override;
     void prepareDescriptionForInsert() override;
     void prepareDescriptionForEdit() override;
     void focusDescription() override;
     void showMessage(const QString &text) override;
     void busy(bool on) override;
-
-    // PanelHost
     void setRecordNavigatorEnabled(bool enabled) override;
     QList<QWidget *> switchedControls() const override;
 

@@ -104,6 +104,19 @@ DBEdit *ListPanel::field(const char *name) const
     return named(m_fields, name);
 }
 
+kit::PanelDeclaration ListPanel::declaration()
+{
+    kit::PanelDeclaration d = SubPanel::declaration();
+    if (m_spec.opener) {
+        d.opener = QString::fromLatin1(m_spec.opener);
+        d.open = [this] { open(); };
+    }
+    d.locks = m_spec.lock;
+    if (m_spec.gridHelp.subject)
+        d.help.push_back({m_grid, QString::fromUtf8(m_spec.gridHelp.subject), m_spec.gridHelp.events, false, true});
+    return d;
+}
+
 void ListPanel::open()
 {
     const kit::LockRule &lock = m_spec.lock;

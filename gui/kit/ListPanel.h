@@ -47,12 +47,10 @@ struct TextSpec {
     bool bold = false;
 };
 
-// What a list panel switches on the window while it is open.
-struct LockRule {
-    bool mainButtons = true;   // locked on opening, unlocked on closing
-    bool recordFields = false; // the record-field lock on opening and on closing
-    bool navigator = false;    // the record navigator disabled while open
-    bool focusDescriptionOnClose = false;
+// The help subject of a list's grid; F1 in the grid opens the manual too.
+struct GridHelp {
+    const char *subject = nullptr;
+    help::Events events = help::On::RightClick;
 };
 
 struct ListPanelSpec {
@@ -75,6 +73,9 @@ struct ListPanelSpec {
     QList<DBNavigator::Button> navigatorButtons = {};
     // Edit fields bound to the panel's dataset.
     std::vector<FieldSpec> fields = {};
+    GridHelp gridHelp = {};
+    // The record panel's button that opens it (see declaration()).
+    const char *opener = nullptr;
     LockRule lock = {};
 };
 
@@ -103,6 +104,9 @@ public:
     virtual void open();
     // Hides the panel and gives back what the locks took.
     virtual void close();
+
+    // Opened by its opener through open(), with its locks and grid help.
+    kit::PanelDeclaration declaration() override;
 
 protected:
     PanelHost *host() const { return m_host; }

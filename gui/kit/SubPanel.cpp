@@ -60,6 +60,11 @@ bool SubPanel::pressKeyButton(int key)
     return true;
 }
 
+kit::PanelDeclaration SubPanel::declaration()
+{
+    return {.panel = this};
+}
+
 void SubPanel::keyPressEvent(QKeyEvent *event)
 {
     // Reached only by keys the focused control inside the panel left unused.

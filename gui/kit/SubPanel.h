@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/kit/PanelDeclaration.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QRect>
@@ -36,6 +38,9 @@ public:
     // Presses the button that `key` (Enter or Esc) belongs to, when it is
     // usable; answers whether it did.
     bool pressKeyButton(int key);
+
+    // What the window composes it from: by default only its keys.
+    virtual kit::PanelDeclaration declaration();
 
 Q_SIGNALS:
     void opened();

@@ -32,6 +32,7 @@ const kit::ListPanelSpec kSpec{
     .columns = {{"ENSAIO", "Ensaio", 180}, {"ESPECIFICACAO", "Especificação", 498}},
     .buttons = {{"BitBtn8", "Adicionar", {551, 43, 100, 34}, kit::kNavy, true, 16},
                 {"BitBtn7", "Voltar", {660, 43, 74, 34}, kit::kRed, true, 16}},
+    .opener = "BitBtn6",
     .lock = {.mainButtons = true},
 };
 

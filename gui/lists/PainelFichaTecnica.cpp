@@ -41,6 +41,16 @@ PainelFichaTecnica::PainelFichaTecnica(CachedDataset *vehicles, PanelHost *host,
     connect(BotFecharFT, &QPushButton::clicked, this, guard([this] { save(); }));
 }
 
+kit::PanelDeclaration PainelFichaTecnica::declaration()
+{
+    // The memo keeps the standard text menu.
+    return {.panel = this,
+            .opener = QStringLiteral("BotFichaTec"),
+            .open = [this] { open(); },
+            .locks = {.mainButtons = true},
+            .help = {{DBFichaTec, QStringLiteral("FICHA TÉCNICA")}}};
+}
+
 void PainelFichaTecnica::open()
 {
     if (m_host)

@@ -24,6 +24,8 @@ public:
     QPushButton *BotFecharFT = nullptr;
 
     void open();
+    // Opened by "Fic&ha Técnica".
+    kit::PanelDeclaration declaration() override;
     // Posts the vehicle when it is being changed; closes unless the change
     // is still on screen. A new vehicle without a description is not
     // posted: the sheet stays in its row and the description takes the focus.

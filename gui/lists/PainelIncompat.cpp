@@ -16,6 +16,7 @@ const kit::ListPanelSpec kSpec{
     .buttons = {{"BotFechInc", "&OK", {500, 318, 115, 31}, kit::kNavy, true}},
     .cancelButton = "BotFechInc",
     .texts = {{"DicaIncompat", "Digite o nome da\nsubstância e tecle\n<enter>.", {500, 40, 115, 80}}},
+    .opener = "BotIncompat",
     .lock = {.mainButtons = true, .focusDescriptionOnClose = true},
 };
 

@@ -25,6 +25,8 @@ const kit::ListPanelSpec kSpec{
     .alternatingRows = true,
     .buttons = {{"BotFechaItens", "&OK", {508, 318, 115, 31}, kit::kNavy, true}},
     .cancelButton = "BotFechaItens",
+    .gridHelp = {"ITENS ASSOCIADOS - Preenchimento dos campos", help::On::MouseMove | help::On::Enter},
+    .opener = "BotItens",
     .lock = {.mainButtons = true, .focusDescriptionOnClose = true},
 };
 
@@ -54,6 +56,11 @@ const SubstanceListRules kRules{
 };
 
 } // namespace
+
+QString PainelItens::helpSubject()
+{
+    return QString::fromUtf8(kSpec.gridHelp.subject);
+}
 
 PainelItens::PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDataset *components, PanelHost *host,
                          QWidget *parent)

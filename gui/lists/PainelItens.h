@@ -10,7 +10,8 @@ namespace cadv {
 class PainelItens : public SubstanceListPanel {
     Q_OBJECT
 public:
-    static QString helpSubject() { return QStringLiteral("ITENS ASSOCIADOS - Preenchimento dos campos"); }
+    // The subject of its grid.
+    static QString helpSubject();
 
     PainelItens(CachedDataset *items, CachedDataset *vehicles, CachedDataset *components, PanelHost *host,
                 QWidget *parent);

@@ -25,6 +25,7 @@ const kit::ListPanelSpec kSpec{
     .editable = true,
     .buttons = {{"BotFechSinon", "&Fechar", {318, 190, 110, 31}, kit::kRed, true}},
     .texts = {{"DicaSinonimos", "Tecle <enter>\napós digitar\no nome do\nsinônimo.", {318, 40, 110, 80}}},
+    .opener = "botsinonimos",
     .lock = {.mainButtons = true},
 };
 
@@ -35,9 +36,9 @@ void tell(const QString &text)
 
 } // namespace
 
-PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
-    : ListPanel(kSpec, &dm.Sinonimos, host, parent), BotFechSinon(button("BotFechSinon")), m_dm(dm),
-      m_rules(dm, &tell)
+PainelSinonimos::PainelSinonimos(const SynonymRules::Datasets &datasets, PanelHost *host, QWidget *parent)
+    : ListPanel(kSpec, &datasets.synonyms, host, parent), BotFechSinon(button("BotFechSinon")),
+      m_synonyms(datasets.synonyms), m_vehicles(datasets.vehicles), m_rules(datasets, &tell)
 {
     grid()->setEditTriggers(grid()->editTriggers() | QAbstractItemView::AnyKeyPressed);
     grid()->installEventFilter(this);
@@ -54,14 +55,14 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
                 QMetaObject::invokeMethod(
                     this,
                     guard([this, row] {
-                        if (!grid()->isEditing() && isVisible() && m_dm.Sinonimos.currentIndex() == row)
+                        if (!grid()->isEditing() && isVisible() && m_synonyms.currentIndex() == row)
                             validateCurrent();
                     }),
                     Qt::QueuedConnection);
             });
     connect(BotFechSinon, &QPushButton::clicked, this, guard([this] { close(); }));
     // Saves and the closing walk show that the window is working.
-    dm.Sinonimos.onBusy = [](bool on) {
+    m_synonyms.onBusy = [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
@@ -69,7 +70,7 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
     };
     // A synonym typed and not yet entered is entered, as Enter would, while
     // its vehicle is still the current one: the list then follows the move.
-    dm.Sinonimos.beforeFollow.add(this, [this](CachedDataset &syn) {
+    m_synonyms.beforeFollow.add(this, [this](CachedDataset &syn) {
         if (!isVisible() || !grid()->submitEditor())
             return;
         const auto typed = [&syn] { return syn.rowIsChanged() && !syn.text(QStringLiteral("APELIDO")).isEmpty(); };
@@ -85,12 +86,12 @@ PainelSinonimos::PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent)
 
 void PainelSinonimos::open()
 {
-    CachedDataset &syn = m_dm.Sinonimos;
+    CachedDataset &syn = m_synonyms;
     try {
         if (!syn.isOpen())
             syn.followMaster();
         ListPanel::open();
-        if (syn.isEmpty() || syn.text(QStringLiteral("CODIGO")) != m_dm.Componentes.text(QStringLiteral("CODIGO")))
+        if (syn.isEmpty() || syn.text(QStringLiteral("CODIGO")) != m_vehicles.text(QStringLiteral("CODIGO")))
             syn.insert();
     } catch (const std::exception &e) {
         tellFailure(e);
@@ -101,7 +102,7 @@ void PainelSinonimos::open()
 
 void PainelSinonimos::close()
 {
-    CachedDataset &syn = m_dm.Sinonimos;
+    CachedDataset &syn = m_synonyms;
     // What is typed in an open cell counts, however the panel is closed.
     grid()->submitEditor();
     // Every row is checked, the row on screen empty or not: rows stored
@@ -118,7 +119,7 @@ void PainelSinonimos::close()
 
 void PainelSinonimos::validateCurrent()
 {
-    if (!m_dm.Sinonimos.isOpen())
+    if (!m_synonyms.isOpen())
         return;
     try {
         m_rules.validate();
@@ -136,7 +137,7 @@ bool PainelSinonimos::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         // Moving down from the last row stores it and starts a new one.
-        CachedDataset &syn = m_dm.Sinonimos;
+        CachedDataset &syn = m_synonyms;
         if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && syn.isOpen() &&
             syn.currentIndex() == syn.recordCount() - 1) {
             if (!grid()->submitEditor())

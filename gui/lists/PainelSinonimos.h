@@ -11,7 +11,7 @@ namespace cadv {
 class PainelSinonimos : public ListPanel {
     Q_OBJECT
 public:
-    PainelSinonimos(TDM &dm, PanelHost *host, QWidget *parent);
+    PainelSinonimos(const SynonymRules::Datasets &datasets, PanelHost *host, QWidget *parent);
 
     QPushButton *BotFechSinon = nullptr;
 
@@ -27,7 +27,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TDM &m_dm;
+    CachedDataset &m_synonyms;
+    CachedDataset &m_vehicles;
     SynonymRules m_rules;
 };
 

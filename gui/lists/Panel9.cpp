@@ -21,9 +21,9 @@ const QRect kGeometry{61, 85, 641, 98};
 
 } // namespace
 
-Panel9::Panel9(TDM &dm, PanelHost *host, QPushButton *searchButton, QWidget *parent)
-    : SubPanel(QStringLiteral("Panel9"), QString(), parent), m_dm(dm), m_host(host), m_searchButton(searchButton),
-      m_search(dm)
+Panel9::Panel9(const VehicleSearch::Datasets &datasets, PanelHost *host, QPushButton *searchButton, QWidget *parent)
+    : SubPanel(QStringLiteral("Panel9"), QString(), parent), m_data(datasets), m_host(host),
+      m_searchButton(searchButton), m_search(datasets)
 {
     setGeometry(kGeometry);
     kit::paint(this, palette().color(QPalette::ToolTipBase));
@@ -44,15 +44,28 @@ Panel9::Panel9(TDM &dm, PanelHost *host, QPushButton *searchButton, QWidget *par
     // Enter and Esc belong to the box, never to the window's buttons.
     NomeComponente->installEventFilter(this);
 
-    PainelPesqComp = new SearchHitList(SearchHitList::Kind::Descriptions, &dm.CompNome, &dm.Componentes, host, parent);
-    PainelPesqSino = new SearchHitList(SearchHitList::Kind::Synonyms, &dm.SinoNome, &dm.Componentes, host, parent);
+    PainelPesqComp = new SearchHitList(SearchHitList::Kind::Descriptions, &datasets.descriptions, &datasets.vehicles,
+                                       host, parent);
+    PainelPesqSino =
+        new SearchHitList(SearchHitList::Kind::Synonyms, &datasets.synonyms, &datasets.vehicles, host, parent);
     connect(PainelPesqComp, &SearchHitList::left, this, &Panel9::focusSearchButton);
     connect(PainelPesqSino, &SearchHitList::left, this, &Panel9::focusSearchButton);
 }
 
+kit::PanelDeclaration Panel9::declaration()
+{
+    return {.panel = this,
+            .opener = m_searchButton ? m_searchButton->objectName() : QString(),
+            .open = [this] { openSearch(); },
+            .locks = {.mainButtons = true},
+            .parts = {PainelPesqComp, PainelPesqSino},
+            .help = {{NomeComponente, QStringLiteral("PESQUISAR DESCRIÇÃO"), help::On::RightClick, true}}};
+}
+
 void Panel9::openSearch()
 {
-    Q_EMIT closeOnEscapeChanged(false);
+    if (m_host)
+        m_host->setCloseOnEscape(false);
     setGeometry(kGeometry);
     show();
     raise();
@@ -70,7 +83,8 @@ void Panel9::leave()
     if (m_searchButton)
         m_searchButton->setFocus(Qt::OtherFocusReason);
     hide();
-    Q_EMIT closeOnEscapeChanged(true);
+    if (m_host)
+        m_host->setCloseOnEscape(true);
 }
 
 void Panel9::focusSearchButton()
@@ -106,7 +120,7 @@ void Panel9::runSearch()
     case VehicleSearch::Outcome::DescriptionList:
         PainelPesqComp->open();
         PainelPesqComp->grid()->setFocus(Qt::OtherFocusReason);
-        m_dm.CompNome.first();
+        m_data.descriptions.first();
         hide();
         break;
     case VehicleSearch::Outcome::SynonymList:

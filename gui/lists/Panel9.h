@@ -23,7 +23,7 @@ class Panel9 : public SubPanel {
     Q_OBJECT
 public:
     // The two hit lists are made beside the box, in `parent`.
-    Panel9(TDM &dm, PanelHost *host, QPushButton *searchButton, QWidget *parent);
+    Panel9(const VehicleSearch::Datasets &datasets, PanelHost *host, QPushButton *searchButton, QWidget *parent);
 
     QLabel *label = nullptr;
     QLineEdit *NomeComponente = nullptr;
@@ -38,9 +38,8 @@ public:
     // Enter with no text, or Esc.
     void leave();
 
-Q_SIGNALS:
-    // The Esc binding of "&Fechar".
-    void closeOnEscapeChanged(bool on);
+    // Opened by its search button, with its two hit lists.
+    kit::PanelDeclaration declaration() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,7 +47,7 @@ protected:
 private:
     void focusSearchButton();
 
-    TDM &m_dm;
+    VehicleSearch::Datasets m_data;
     PanelHost *m_host;
     QPointer<QPushButton> m_searchButton;
     VehicleSearch m_search;

@@ -25,6 +25,7 @@ const kit::ListPanelSpec kDescriptions{
     .defaultButton = "AceitaComp",
     .cancelButton = "AbandonaPesqComp",
     .texts = {{"DicaPesqComp", kHint, {13, 428, 370, 22}}},
+    .gridHelp = {"OPÇÕES MAIS PRÓXIMAS", help::On::MouseMove},
     .lock = {.mainButtons = true},
 };
 
@@ -41,6 +42,7 @@ const kit::ListPanelSpec kSynonyms{
     .defaultButton = "BitBtn10",
     .cancelButton = "BitBtn11",
     .texts = {{"DicaPesqSino", kHint, {5, 270, 356, 18}, kit::kNavy, 11}},
+    .gridHelp = {"OPÇÕES MAIS PRÓXIMAS", help::On::MouseMove},
     .lock = {.mainButtons = true},
 };
 

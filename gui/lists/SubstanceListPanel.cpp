@@ -93,6 +93,13 @@ bool SubstanceListPanel::guarded(F &&step)
     return false;
 }
 
+kit::PanelDeclaration SubstanceListPanel::declaration()
+{
+    kit::PanelDeclaration d = ListPanel::declaration();
+    d.parts.push_back(m_pick);
+    return d;
+}
+
 void SubstanceListPanel::open()
 {
     m_loaded = false;

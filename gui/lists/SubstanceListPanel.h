@@ -39,6 +39,8 @@ public:
     QPushButton *okButton() const { return m_ok; }
 
     void open() override;
+    // Composed with its pick list.
+    kit::PanelDeclaration declaration() override;
     // The OK button: drops an empty new row (and stores the row on screen
     // where the list says so), clears the vehicle's rows left without a
     // substance, closes. False when a row could not be stored: the panel

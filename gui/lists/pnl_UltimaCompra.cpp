@@ -6,6 +6,7 @@
 #include "gui/controls/DBGrid.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace cadv {
@@ -46,8 +47,9 @@ void setGrowing(QLabel *label, const QString &text)
 } // namespace
 
 pnl_UltimaCompra::pnl_UltimaCompra(CachedDataset *purchases, QList<QPushButton *> buttons, QPushButton *caller,
-                                   QWidget *parent)
-    : ListPanel(kSpec, purchases, nullptr, parent), m_buttons(std::move(buttons)), m_caller(caller)
+                                   QLineEdit *description, QWidget *parent)
+    : ListPanel(kSpec, purchases, nullptr, parent), m_buttons(std::move(buttons)), m_caller(caller),
+      m_description(description)
 {
     setFrameStyle(QFrame::NoFrame);
     setTitleGeometry({2, 3, 522, 26});
@@ -86,6 +88,16 @@ void pnl_UltimaCompra::showPurchases(const QString &description)
     setGrowing(lblFornecUltimaCompra, lastPurchases::supplierLabel(*dataset()));
     setGrowing(lblTelUltimaCompra, lastPurchases::telephoneLabel(*dataset()));
     open();
+}
+
+kit::PanelDeclaration pnl_UltimaCompra::declaration()
+{
+    kit::PanelDeclaration d = ListPanel::declaration();
+    if (m_caller && m_description) {
+        d.opener = m_caller->objectName();
+        d.open = [this] { showPurchases(m_description->text()); };
+    }
+    return d;
 }
 
 void pnl_UltimaCompra::hidePurchases()

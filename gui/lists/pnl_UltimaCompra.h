@@ -5,6 +5,7 @@
 #include <QList>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace cadv {
@@ -18,7 +19,9 @@ class pnl_UltimaCompra : public ListPanel {
 public:
     // `buttons`: the six buttons disabled while shown; `caller` the one that
     // shows the panel, whose caption hiding restores.
-    pnl_UltimaCompra(CachedDataset *purchases, QList<QPushButton *> buttons, QPushButton *caller, QWidget *parent);
+    // `description`: the field whose text names the item when `caller` is pressed.
+    pnl_UltimaCompra(CachedDataset *purchases, QList<QPushButton *> buttons, QPushButton *caller,
+                     QLineEdit *description, QWidget *parent);
 
     QLabel *lblFornecUltimaCompra = nullptr;
     QLabel *lblTelUltimaCompra = nullptr;
@@ -29,6 +32,9 @@ public:
     void showPurchases(const QString &description);
     void hidePurchases();
 
+    // Opened by `caller`, at the description on screen.
+    kit::PanelDeclaration declaration() override;
+
     // Even records light grey, unless the cell is selected.
     static const QColor EvenRowColour;
 
@@ -37,6 +43,7 @@ private:
 
     QList<QPushButton *> m_buttons;
     QPushButton *m_caller;
+    QLineEdit *m_description;
 };
 
 } // namespace cadv

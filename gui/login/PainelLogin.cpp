@@ -47,6 +47,13 @@ PainelLogin::PainelLogin(QWidget *parent)
     connect(BotOkSenha, &QPushButton::clicked, this, &PainelLogin::loginRequested);
 }
 
+kit::PanelDeclaration PainelLogin::declaration()
+{
+    // The fields keep the standard text menu.
+    const QString subject = QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO");
+    return {.panel = this, .help = {{EditNome, subject}, {EditSenhaU, subject}}};
+}
+
 bool PainelLogin::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && watched == EditNome)

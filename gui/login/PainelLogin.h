@@ -18,6 +18,9 @@ public:
     QPushButton *BotOkSenha = nullptr;
     QPushButton *BotCancSenha = nullptr;
 
+    // Its two fields' help; the window shows and hides it.
+    kit::PanelDeclaration declaration() override;
+
 Q_SIGNALS:
     // Enter in the password or "OK".
     void loginRequested();

@@ -3,7 +3,6 @@
 #include "core/data/CachedDataset.h"
 #include "core/data/ConnectionSetup.h"
 #include "core/data/FieldInput.h"
-#include "core/data/TDM.h"
 #include "gui/base/ErrorReport.h"
 #include "gui/base/Messages.h"
 #include "gui/controls/DBEdit.h"
@@ -35,9 +34,10 @@ bool changing(const CachedDataset &d)
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : TForm2(nullptr, parent) {}
+TForm2::TForm2(QWidget *parent) : TForm2(nullptr, nullptr, parent) {}
 
-TForm2::TForm2(TDM *dm, QWidget *parent, const QString &iniPath) : QDialog(parent), m_dm(dm), m_ini(iniPath)
+TForm2::TForm2(CachedDataset *pages, PlainQuery *lastPage, QWidget *parent, const QString &iniPath)
+    : QDialog(parent), m_pages(pages), m_lastPage(lastPage), m_ini(iniPath)
 {
     setObjectName(QStringLiteral("TForm2"));
     setModal(true);
@@ -114,17 +114,17 @@ void TForm2::build()
     layout->addWidget(warning);
     Aviso->hide();
 
-    if (m_dm) {
-        CachedDataset &pages = m_dm->Tutorial;
+    if (m_pages) {
+        CachedDataset &pages = *m_pages;
         DBEdit1->bind(&pages, QStringLiteral("ASSUNTO"));
         // Before every post of the page, whoever starts it.
         pages.addRecordWriter(this, [this] { writePage(); });
     }
 }
 
-void TForm2::openManual(TDM *dm, QWidget *parent)
+void TForm2::openManual(CachedDataset *pages, PlainQuery *lastPage, QWidget *parent)
 {
-    TForm2 manual(dm, parent);
+    TForm2 manual(pages, lastPage, parent);
     manual.exec();
 }
 
@@ -140,7 +140,7 @@ void TForm2::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Once per opening: an error box closing over the window must not fetch
     // the pages again and drop the page being edited.
-    if (!m_activated && m_dm) {
+    if (!m_activated && m_pages) {
         m_activated = true;
         activate();
     }
@@ -149,7 +149,7 @@ void TForm2::showEvent(QShowEvent *event)
 void TForm2::activate()
 {
     ++m_activations;
-    CachedDataset &pages = m_dm->Tutorial;
+    CachedDataset &pages = *m_pages;
     const auto noPage = [this] {
         showCurrentPage();
         updateArrows();
@@ -159,7 +159,7 @@ void TForm2::activate()
         pages.close();
         // The manual's file is on this workstation: what is wrong with it is
         // told as such, the engine's own words kept for the details.
-        m_dm->SQLConnection1.open();
+        m_pages->connection()->open();
         pages.setSql(kPagesSql, {help::subject()});
         pages.open();
         pages.first();
@@ -176,7 +176,7 @@ void TForm2::activate()
         DBRichEdit1->setFocus();
     } catch (const fb::DatabaseError &e) {
         noPage();
-        reportError(e.typeName(), manualDatabaseProblem(m_dm->SQLConnection1.database(), e), e.message());
+        reportError(e.typeName(), manualDatabaseProblem(m_pages->connection()->database(), e), e.message());
     } catch (const std::exception &e) {
         noPage();
         reportError(e);
@@ -253,7 +253,7 @@ void TForm2::resizeEvent(QResizeEvent *event)
 
 void TForm2::showCurrentPage()
 {
-    const CachedDataset *pages = m_dm ? &m_dm->Tutorial : nullptr;
+    const CachedDataset *pages = m_pages;
     const bool hasPage = pages && pages->isOpen() && (!pages->isEmpty() || changing(*pages));
     QString text = hasPage ? pages->text(QStringLiteral("TEXTO")) : QString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -277,9 +277,9 @@ void TForm2::pageTextChanged()
     } else {
         Aviso->hide();
     }
-    if (m_loading || !m_dm)
+    if (m_loading || !m_pages)
         return;
-    CachedDataset &pages = m_dm->Tutorial;
+    CachedDataset &pages = *m_pages;
     if (pages.state() == DatasetState::Browse && !pages.isEmpty()) {
         try {
             pages.edit();
@@ -291,7 +291,7 @@ void TForm2::pageTextChanged()
 
 void TForm2::writePage()
 {
-    CachedDataset &pages = m_dm->Tutorial;
+    CachedDataset &pages = *m_pages;
     if (!changing(pages))
         return;
     QString text = storedText();
@@ -306,7 +306,7 @@ void TForm2::writePage()
 
 void TForm2::postPending()
 {
-    CachedDataset &pages = m_dm->Tutorial;
+    CachedDataset &pages = *m_pages;
     if (changing(pages))
         pages.post();
 }
@@ -320,7 +320,7 @@ bool TForm2::postTyped()
         // The page on screen keeps what was typed: showing the row again
         // would drop it.
         tellPostFailure(e);
-        return !changing(m_dm->Tutorial);
+        return !changing(*m_pages);
     }
 }
 
@@ -341,14 +341,14 @@ QString TForm2::refusedPageMessage(const SaveRefused &refused) const
 {
     // The file is this workstation's, but another program of the suite may
     // hold the page; the refused page is back on screen as typed.
-    const CachedDataset &pages = m_dm->Tutorial;
+    const CachedDataset &pages = *m_pages;
     return QStringLiteral("Não foi possível gravar a página %1 do manual (assunto \"%2\"): %3.")
         .arg(pages.text(QStringLiteral("PAGINA")), pages.text(QStringLiteral("ASSUNTO")), refused.reason());
 }
 
 void TForm2::updateArrows()
 {
-    const CachedDataset &pages = m_dm->Tutorial;
+    const CachedDataset &pages = *m_pages;
     const bool several = pages.isOpen() && pages.recordCount() >= 2;
     BitBtn1->setEnabled(several);
     BitBtn2->setEnabled(several);
@@ -358,17 +358,17 @@ void TForm2::updateArrows()
 
 void TForm2::addPage()
 {
-    if (!m_dm)
+    if (!m_pages)
         return;
-    CachedDataset &pages = m_dm->Tutorial;
+    CachedDataset &pages = *m_pages;
     if (!pages.isOpen())
         return; // no page could be read: nowhere to add one
     if (!postTyped())
         return;
     try {
         const QString subject = help::subject();
-        m_dm->SQLQueryTutorial.run(kLastPageSql, {subject});
-        const Value last = m_dm->SQLQueryTutorial.value(QStringLiteral("QdePaginas"));
+        m_lastPage->run(kLastPageSql, {subject});
+        const Value last = m_lastPage->value(QStringLiteral("QdePaginas"));
         const qint64 next = (isNull(last) ? 0 : valueToString(last).toLongLong()) + 1;
         pages.insert();
         pages.setValue(QStringLiteral("ASSUNTO"), subject);
@@ -387,9 +387,9 @@ void TForm2::addPage()
 
 void TForm2::deletePage()
 {
-    if (!m_dm || !m_dm->Tutorial.isOpen())
+    if (!m_pages || !m_pages->isOpen())
         return;
-    CachedDataset &pages = m_dm->Tutorial;
+    CachedDataset &pages = *m_pages;
     try {
         if (pages.state() == DatasetState::Insert) {
             pages.cancel(); // never stored
@@ -417,10 +417,10 @@ void TForm2::nextPage()
 
 void TForm2::movePage(bool forward)
 {
-    if (!m_dm || !m_dm->Tutorial.isOpen() || !postTyped())
+    if (!m_pages || !m_pages->isOpen() || !postTyped())
         return;
     try {
-        forward ? m_dm->Tutorial.next() : m_dm->Tutorial.prior();
+        forward ? m_pages->next() : m_pages->prior();
     } catch (const std::exception &e) {
         tellFailure(e);
     }
@@ -431,9 +431,9 @@ void TForm2::movePage(bool forward)
 
 void TForm2::done(int result)
 {
-    if (m_dm && !m_closing) {
+    if (m_pages && !m_closing) {
         m_closing = true;
-        CachedDataset &pages = m_dm->Tutorial;
+        CachedDataset &pages = *m_pages;
         // A page being typed is stored. One whose text cannot be stored is
         // told, and the window stays open with it for the user to correct.
         // One the database refuses (held elsewhere, maybe for long) stays

@@ -18,7 +18,8 @@ namespace cadv {
 
 class DBEdit;
 class SaveRefused;
-class TDM;
+class CachedDataset;
+class PlainQuery;
 
 // The manual window: the pages of the current help subject, one at a time,
 // ready for typing; the user leafs through them with the two arrows and adds
@@ -31,12 +32,14 @@ public:
     static constexpr int PageLimit = 1000; // characters of TEXTO, a line break as stored (CR LF)
 
     explicit TForm2(QWidget *parent = nullptr);
-    // `iniPath` defaults to Tutorial.ini in the suite's folder.
-    TForm2(TDM *dm, QWidget *parent, const QString &iniPath = {});
+    // `pages` (`Tutorial`) and `lastPage`, a query on the same connection,
+    // reach the manual's database; `iniPath` defaults to Tutorial.ini in the
+    // suite's folder.
+    TForm2(CachedDataset *pages, PlainQuery *lastPage, QWidget *parent, const QString &iniPath = {});
 
     // Creates a window, shows it modally at the current help subject and
     // releases it when it closes.
-    static void openManual(TDM *dm, QWidget *parent);
+    static void openManual(CachedDataset *pages, PlainQuery *lastPage, QWidget *parent);
 
     DBEdit *DBEdit1 = nullptr;               // ASSUNTO
     QPlainTextEdit *DBRichEdit1 = nullptr;   // TEXTO
@@ -94,7 +97,8 @@ private:
     // On the first or last page the move does nothing.
     void movePage(bool forward);
 
-    TDM *m_dm = nullptr;
+    CachedDataset *m_pages = nullptr;
+    PlainQuery *m_lastPage = nullptr;
     TutorialIni m_ini;
     std::optional<TutorialGeometry> m_placed; // the outer place read at activation
     QMargins m_margins;                        // the window's frame, as last told

@@ -83,17 +83,19 @@ namespace {
 struct RecordButton {
     ButtonSpec decl;
     QPushButton *PainelComponentes::*button;
+    const char *help = nullptr; // the manual's subject, with the "Ajuda" menu
 };
 
 // Only the record's fields and the specifications button take Tab.
 const RecordButton kButtons[] = {
-    {{"BotFecharComp", "&Fechar", {655, 11, 118, 31}, kRed, true}, &PainelComponentes::BotFecharComp},
-    {{"botgradecomp", "&Tabela", {257, 11, 119, 31}, kNavy}, &PainelComponentes::botgradecomp},
-    {{"BotPesqcomp", "Pes&quisar", {516, 44, 137, 31}, kRed}, &PainelComponentes::BotPesqcomp},
-    {{"botsinonimos", "Si&nônimos", {257, 44, 119, 31}, kMaroon}, &PainelComponentes::botsinonimos},
-    {{"BotIncompat", "In&compatíveis", {378, 44, 136, 31}, kMaroon}, &PainelComponentes::BotIncompat},
-    {{"BotItens", "Itens &Assoc.", {378, 11, 136, 31}, kNavy}, &PainelComponentes::BotItens},
-    {{"BotFichaTec", "Fic&ha Técnica", {516, 11, 137, 31}, kMaroon}, &PainelComponentes::BotFichaTec},
+    {{"BotFecharComp", "&Fechar", {655, 11, 118, 31}, kRed, true}, &PainelComponentes::BotFecharComp,
+     "FECHAR - Cad. Matérias Primas"},
+    {{"botgradecomp", "&Tabela", {257, 11, 119, 31}, kNavy}, &PainelComponentes::botgradecomp, "TABELA"},
+    {{"BotPesqcomp", "Pes&quisar", {516, 44, 137, 31}, kRed}, &PainelComponentes::BotPesqcomp, "PESQUISAR"},
+    {{"botsinonimos", "Si&nônimos", {257, 44, 119, 31}, kMaroon}, &PainelComponentes::botsinonimos, "SINÔNIMOS"},
+    {{"BotIncompat", "In&compatíveis", {378, 44, 136, 31}, kMaroon}, &PainelComponentes::BotIncompat, "INCOMPATÍVEIS"},
+    {{"BotItens", "Itens &Assoc.", {378, 11, 136, 31}, kNavy}, &PainelComponentes::BotItens, "ITENS ASSOCIADOS"},
+    {{"BotFichaTec", "Fic&ha Técnica", {516, 11, 137, 31}, kMaroon}, &PainelComponentes::BotFichaTec, "FICHA TÉCNICA"},
     {{"BitBtn6", "Especificações para o C.Q.", {13, 44, 239, 31}, kGreen, true, 13, true}, &PainelComponentes::BitBtn6},
     {{"BitBtnUltimaCompra", "Ultima Compra", {656, 44, 117, 31}, kMaroon, false, 13, true},
      &PainelComponentes::BitBtnUltimaCompra},
@@ -417,6 +419,28 @@ bool PainelComponentes::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QFrame::eventFilter(watched, event);
+}
+
+kit::PanelDeclaration PainelComponentes::declaration()
+{
+    using help::On;
+    const auto s = [](const char *text) { return QString::fromUtf8(text); };
+    kit::PanelDeclaration d;
+    d.help = {{this, s("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"), On::MouseMove | On::Enter, true},
+              {DBNavigator1, s("NAVEGADOR"), On::Enter | On::RightClick, true}};
+    for (const RecordButton &b : kButtons) {
+        if (b.help)
+            d.help.push_back({this->*b.button, s(b.help), On::RightClick, true});
+    }
+    // Every field shows the menu; F1 in a list opens the manual.
+    for (const Field &field : fields())
+        d.help.push_back(
+            {control(field), field.help ? s(field.help) : QString(), field.helpOn, true, field.combo != nullptr});
+    // The label "Estoque Máx." shows the menu itself; the other labels pass
+    // their requests on to the panel.
+    if (auto *label = findChild<QLabel *>(QStringLiteral("LabelDBEdit90")))
+        d.help.push_back({label, QString(), On::RightClick, true});
+    return d;
 }
 
 QList<QPushButton *> PainelComponentes::mainButtons() const

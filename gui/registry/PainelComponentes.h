@@ -2,6 +2,7 @@
 
 #include "gui/kit/PanelKit.h"
 #include "gui/kit/ContextHelp.h"
+#include "gui/kit/PanelDeclaration.h"
 
 #include <QFrame>
 #include <QHash>
@@ -94,6 +95,10 @@ public:
     QList<QWidget *> tabOrder() const { return m_tabOrder; }
     // What the record-field lock switches, in its order, with `searchText` in its place.
     QList<QWidget *> lockedWithRecord(QWidget *searchText) const;
+
+    // Its help subjects, with the "Ajuda" menu; the panel is always there,
+    // so it has no opener and no keys of its own.
+    kit::PanelDeclaration declaration();
 
     // Whether the user may work in the money fields; none until a login says so.
     std::function<bool()> financialRight;

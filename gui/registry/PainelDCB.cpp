@@ -154,6 +154,13 @@ void PainelDCB::open()
     BitBtn4->setEnabled(false);
 }
 
+kit::PanelDeclaration PainelDCB::declaration()
+{
+    kit::PanelDeclaration d = ListPanel::declaration();
+    d.locks = {.mainButtons = true, .recordFields = true};
+    return d;
+}
+
 void PainelDCB::positionByName(const QString &text)
 {
     CachedDataset &dcb = *dataset();

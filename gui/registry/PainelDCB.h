@@ -31,6 +31,8 @@ public:
     void open() override;
     // "&Voltar": the vehicle is not changed.
     void close() override;
+    // Opened by a double click on the description's label, not by a button.
+    kit::PanelDeclaration declaration() override;
     // "Usar Código &DCB".
     void useCode();
 

@@ -79,6 +79,7 @@ const kit::ListPanelSpec kSpec{
     .wholeRows = true,
     .alternatingRows = true,
     .buttons = {{"BitBtn13", "&Fechar Tabela de Componentes", {9, 451, 750, 25}, kit::kMaroon, true}},
+    .opener = "botgradecomp",
     .lock = {.mainButtons = true, .recordFields = true, .navigator = true, .focusDescriptionOnClose = true},
 };
 

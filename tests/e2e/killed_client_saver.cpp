@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     TDM dm;
     dm.sqlcon1.setDatabase(database);
     HeadlessVehicleScreen screen;
-    VehicleRules rules(dm, &screen);
+    VehicleRules rules(dm.Componentes, dm.SQLQuery1, &screen);
     CachedDataset &v = dm.Componentes;
     v.open();
     std::printf("pronto\n");

@@ -318,7 +318,7 @@ const QString kSubject = QStringLiteral("VEÍCULOS");
 void openManual(Scene &s)
 {
     help::setSubject(kSubject);
-    s.manual = std::make_unique<TForm2>(&s.dm, s.form.get());
+    s.manual = std::make_unique<TForm2>(&s.dm.Tutorial, &s.dm.SQLQueryTutorial, s.form.get());
     s.manual->beep = [] {};
     s.manual->show();
     QTRY_VERIFY(s.manual->DBRichEdit1->hasFocus());

@@ -1,5 +1,6 @@
 // Faults that need a real server between two workstations: a row locked by
 // another workstation's open transaction, and a server that stops and starts.
+#include "core/data/TDM.h"
 #include "core/rules/VehicleRules.h"
 #include "tests/support/OwnServer.h"
 #include "tests/support/TestDatabase.h"
@@ -23,7 +24,7 @@ struct Workstation {
     explicit Workstation(const QString &path) { dm.sqlcon1.setDatabase(path); }
     TDM dm;
     MessageScreen screen;
-    VehicleRules rules{dm, &screen};
+    VehicleRules rules{dm.Componentes, dm.SQLQuery1, &screen};
 };
 
 fb::ConnectParams paramsFor(const QString &path)

@@ -628,7 +628,7 @@ private Q_SLOTS:
         TDM dm;
         auto openAndType = [&](const QString &typed, Way how) -> std::pair<bool, QString> {
             help::setSubject(subject);
-            TForm2 manual(&dm, nullptr);
+            TForm2 manual(&dm.Tutorial, &dm.SQLQueryTutorial, nullptr);
             manual.beep = [] {};
             manual.show();
             if (!QTest::qWaitFor([&] { return manual.DBRichEdit1->hasFocus(); }))

@@ -60,7 +60,7 @@ class ManualTest : public QObject {
     std::unique_ptr<TForm2> open(const QString &subject)
     {
         help::setSubject(subject);
-        auto w = std::make_unique<TForm2>(dm.get(), nullptr);
+        auto w = std::make_unique<TForm2>(&dm->Tutorial, &dm->SQLQueryTutorial, nullptr);
         w->beep = [this] { ++beeps; };
         w->show();
         return w;
@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         QMargins frame; // not told yet
         help::setSubject(QStringLiteral("NAVEGADOR"));
-        TForm2 w(dm.get(), nullptr);
+        TForm2 w(&dm->Tutorial, &dm->SQLQueryTutorial, nullptr);
         w.frameMargins = [&] { return frame; };
         w.show();
         QCOMPARE(w.geometry(), QRect(300, 200, 513, 272));

@@ -74,7 +74,7 @@ private Q_SLOTS:
     // The search finds a synonym by its normalized beginning among the vehicles' synonyms.
     bool searchFinds(Window &w, const QString &typed, const QString &code)
     {
-        VehicleSearch search(w.dm);
+        VehicleSearch search({w.dm.Componentes, w.dm.CompNome, w.dm.SinoNome});
         return search.run(typed) == VehicleSearch::Outcome::OneHit && w.current("CODIGO") == code;
     }
     void clickRow(Window &w, int row)

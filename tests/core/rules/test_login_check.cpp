@@ -51,7 +51,7 @@ TEST_F(LoginCheckTest, MessagesAndRights)
     for (const auto &c : cases) {
         LoginState state;
         const LoginResult r =
-            checkLogin(dm, QString::fromUtf8(c.name), QString::fromUtf8(c.password), state);
+            checkLogin(dm.Usuarios, QString::fromUtf8(c.name), QString::fromUtf8(c.password), state);
         EXPECT_EQ(r.outcome, c.outcome) << c.name;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(state.financialRight, c.financial) << c.name;
@@ -77,12 +77,12 @@ TEST_F(LoginCheckTest, TakeOverNeedsTheTakeOverRight)
     for (const auto &c : cases) {
         LoginState state;
         const QString plain = QString::fromLatin1(c.plain);
-        const QString rightsText = takeOverRights(dm, encodedLoginText(plain), plain, state);
+        const QString rightsText = takeOverRights(dm.Usuarios, encodedLoginText(plain), plain, state);
         EXPECT_EQ(!rightsText.isEmpty(), c.taken) << c.plain;
         EXPECT_EQ(state.financialRight, c.financial) << c.plain;
         EXPECT_EQ(state.currentUser, encodedLoginText(plain));
     }
     LoginState state;
-    EXPECT_TRUE(takeOverRights(dm, QString(), QStringLiteral("X"), state).isEmpty());
-    EXPECT_TRUE(takeOverRights(dm, QStringLiteral("NAOEXISTE"), QStringLiteral("X"), state).isEmpty());
+    EXPECT_TRUE(takeOverRights(dm.Usuarios, QString(), QStringLiteral("X"), state).isEmpty());
+    EXPECT_TRUE(takeOverRights(dm.Usuarios, QStringLiteral("NAOEXISTE"), QStringLiteral("X"), state).isEmpty());
 }

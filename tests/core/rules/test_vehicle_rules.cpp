@@ -1,3 +1,4 @@
+#include "core/data/TDM.h"
 #include "core/rules/VehicleRules.h"
 #include "tests/support/TestDatabase.h"
 
@@ -37,7 +38,7 @@ protected:
     test::ScratchDatabase db;
     TDM dm;
     RecordingScreen screen;
-    VehicleRules rules{dm, &screen};
+    VehicleRules rules{dm.Componentes, dm.SQLQuery1, &screen};
 };
 
 class EmptyVehicleRulesTest : public VehicleRulesTest {
@@ -203,7 +204,7 @@ TEST_F(VehicleRulesTest, DeletingAVehicleTakesItsListsAlongOrLeavesThemAll)
 
     TDM dm2;
     dm2.sqlcon1.setDatabase(db.path());
-    VehicleRules rules2(dm2, nullptr);
+    VehicleRules rules2(dm2.Componentes, dm2.SQLQuery1, nullptr);
     dm2.Componentes.open();
     ASSERT_TRUE(dm2.Componentes.locate(QStringLiteral("CODIGO"), owners[1]));
     dm2.Componentes.remove();
@@ -219,7 +220,7 @@ struct Workstation {
     explicit Workstation(const QString &path) { dm.sqlcon1.setDatabase(path); }
     TDM dm;
     RecordingScreen screen;
-    VehicleRules rules{dm, &screen};
+    VehicleRules rules{dm.Componentes, dm.SQLQuery1, &screen};
 };
 
 } // namespace

@@ -313,7 +313,7 @@ protected:
 
 TEST_F(ClaimTest, NoRowForTheUserGivesTheMessageAndClaimsNothing)
 {
-    const auto r = claimWorkstation(dm, QStringLiteral("Ninguem"), Now);
+    const auto r = claimWorkstation(dm.Estacoes, QStringLiteral("Ninguem"), Now);
     EXPECT_FALSE(r.claimed());
     EXPECT_TRUE(r.databaseName.isEmpty());
     EXPECT_TRUE(r.workstation.isEmpty());
@@ -333,7 +333,7 @@ TEST_F(ClaimTest, NoRowForTheUserGivesTheMessageAndClaimsNothing)
 TEST_F(ClaimTest, TheUsersRowIsClaimedWhateverTheCaseOfItsName)
 {
     // The demo row stores "Balcao"; the current user arrives in capitals.
-    const auto r = claimWorkstation(dm, QStringLiteral("BALCAO"), QDateTime(QDate(2026, 3, 9), QTime(8, 7, 6)));
+    const auto r = claimWorkstation(dm.Estacoes, QStringLiteral("BALCAO"), QDateTime(QDate(2026, 3, 9), QTime(8, 7, 6)));
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_EQ(r.databaseName, QStringLiteral("C:\\mirovant\\dados\\mirovant.bd"));
     EXPECT_EQ(r.workstation, QStringLiteral("02"));
@@ -349,7 +349,7 @@ TEST_F(ClaimTest, TheUsersRowIsClaimedWhateverTheCaseOfItsName)
 
 TEST_F(ClaimTest, ARowWithoutDatabaseNameIsClaimedButGivesNoDatabase)
 {
-    const auto r = claimWorkstation(dm, QStringLiteral("estagiario"), Now);
+    const auto r = claimWorkstation(dm.Estacoes, QStringLiteral("estagiario"), Now);
     EXPECT_TRUE(r.claimed());
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_TRUE(r.databaseName.isEmpty());
@@ -362,7 +362,7 @@ TEST_F(ClaimTest, ARowWithoutDatabaseNameIsClaimedButGivesNoDatabase)
 TEST_F(ClaimTest, OfSeveralRowsOnlyTheOneReturnedFirstIsClaimed)
 {
     addStation("05E", QStringLiteral("D:\\outra.bd"), QStringLiteral("farmaceutica"));
-    const auto r = claimWorkstation(dm, QStringLiteral("FARMACEUTICA"), Now);
+    const auto r = claimWorkstation(dm.Estacoes, QStringLiteral("FARMACEUTICA"), Now);
     ASSERT_TRUE(r.claimed());
     EXPECT_TRUE(r.workstation == QStringLiteral("01") || r.workstation == QStringLiteral("05"));
     EXPECT_EQ(scalar(db.attachment(), QStringLiteral("select count(*) from ESTACOES where EMUSO = 'S'")),
@@ -375,14 +375,14 @@ TEST_F(ClaimTest, OfSeveralRowsOnlyTheOneReturnedFirstIsClaimed)
 TEST_F(ClaimTest, ANameWithAQuoteIsLookedUpAsItIs)
 {
     addStation("06F", QStringLiteral("D:\\davila.bd"), QStringLiteral("D'Avila"));
-    const auto r = claimWorkstation(dm, QStringLiteral("d'avila"), Now);
+    const auto r = claimWorkstation(dm.Estacoes, QStringLiteral("d'avila"), Now);
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_EQ(r.databaseName, QStringLiteral("D:\\davila.bd"));
     EXPECT_EQ(r.caption, QStringLiteral("  CAD. DE VEÍCULOS / BASES  -  Usuário: \"d'avila\"   Estação: 06"));
     EXPECT_EQ(column("EMUSO", "06F"), QStringLiteral("S"));
 
     // A quote that would have closed the literal early finds nothing.
-    const auto none = claimWorkstation(dm, QStringLiteral("X' or '1'='1"), Now);
+    const auto none = claimWorkstation(dm.Estacoes, QStringLiteral("X' or '1'='1"), Now);
     EXPECT_FALSE(none.claimed());
     EXPECT_FALSE(none.message.isEmpty());
 }
