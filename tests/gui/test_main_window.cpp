@@ -712,6 +712,66 @@ private Q_SLOTS:
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
     }
 
+    // ---- the window composed of the panels' declarations
+
+    // Every sub-panel the window holds, lists inside panels included, takes
+    // Esc while it is shown: none was built into the window without its keys.
+    void everyPanelOfTheWindowTakesItsKeys()
+    {
+        Window w;
+        QVERIFY(w.ready());
+        for (SubPanel *panel : w.form->findChildren<SubPanel *>()) {
+            if (!panel->cancelButton())
+                continue;
+            panel->show();
+            QVERIFY2(w.form->cancelButton() == panel->cancelButton(), qPrintable(panel->objectName()));
+            panel->hide();
+            QCOMPARE(w.form->cancelButton(), w.panel()->BotFecharComp);
+        }
+    }
+
+    // Each button opens the panel whose declaration names it; the panel holds
+    // what it declares while open and gives it back when closed.
+    void eachButtonOpensItsPanelHoldingWhatItDeclares()
+    {
+        struct Case {
+            const char *opener;
+            const char *panel;
+            const char *closer; // none: Esc in the search text
+        };
+        const Case cases[] = {
+            {"botgradecomp", "pnlTabelaComp", "BitBtn13"},
+            {"BotPesqcomp", "Panel9", nullptr},
+            {"botsinonimos", "PainelSinonimos", "BotFechSinon"},
+            {"BotIncompat", "PainelIncompat", "BotFechInc"},
+            {"BotItens", "PainelItens", "BotFechaItens"},
+            {"BotFichaTec", "PainelFichaTecnica", "BotFecharFT"},
+            {"BitBtn6", "PainelEspecificacoes", "BitBtn7"},
+            {"BitBtnUltimaCompra", "pnl_UltimaCompra", "BitBtnOcultarUltCompra"},
+        };
+        Window w;
+        QVERIFY(w.ready());
+        for (const Case &c : cases) {
+            const QString name = QString::fromLatin1(c.panel);
+            auto *panel = w.form->findChild<SubPanel *>(name);
+            QVERIFY2(panel, c.panel);
+            const kit::PanelDeclaration declared = panel->declaration();
+            QCOMPARE(declared.opener, QString::fromLatin1(c.opener));
+            QTest::mouseClick(w.panel()->findChild<QPushButton *>(declared.opener), Qt::LeftButton);
+            QVERIFY2(panel->isVisible(), c.panel);
+            QVERIFY2(w.mainButtonsDisabled() == declared.locks.mainButtons, c.panel);
+            QVERIFY2(w.panel()->DBNavigator1->isEnabled() == !declared.locks.navigator, c.panel);
+            if (c.closer)
+                QTest::mouseClick(panel->findChild<QPushButton *>(QString::fromLatin1(c.closer)), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY2(!panel->isVisible(), c.panel);
+            QVERIFY2(w.mainButtonsEnabled(), c.panel);
+            QVERIFY2(w.panel()->DBNavigator1->isEnabled(), c.panel);
+        }
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     void qtTextsAndFacesAreTheUsersOnes()
     {
         // Qt's own buttons and menus in Portuguese; the quoted texts stay as they are.
