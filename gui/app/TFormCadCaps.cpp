@@ -100,21 +100,23 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     p->financialRight = [this] { return m_login.financialRight; };
     p->setGeometry(rect());
     p->hide();
-    // The panels the record panel opens, each over the datasets it shows;
-    // their openers, keys, locks and help come from their declarations.
-    pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, p);
-    PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, p, this, p);
-    Panel9_ = new Panel9({dm->Componentes, dm->CompNome, dm->SinoNome}, this, p->BotPesqcomp, p);
-    PainelSinonimos_ = new PainelSinonimos({dm->Sinonimos, dm->Componentes, dm->SQLQuery1}, this, p);
-    PainelIncompat_ = new PainelIncompat(&dm->Incompat, &dm->Componentes, &dm->CompNome, this, p);
-    PainelItens_ = new PainelItens(&dm->ItensAss, &dm->Componentes, &dm->CompNome, this, p);
-    PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, p);
-    PainelEspecificacoes_ = new PainelEspecificacoes(&dm->Ensaios, &dm->Componentes, this, Timer1, Timer3, p);
-    pnl_UltimaCompra_ = new pnl_UltimaCompra(
-        &dm->CDS_SQLDataSet1,
-        {p->botgradecomp, p->botsinonimos, p->BotIncompat, p->BitBtnUltimaCompra, p->BotItens, p->BotFichaTec},
-        p->BitBtnUltimaCompra, p->DBEdit1, p);
-    PainelLogin_ = new PainelLogin(this);
+    // The panels of the window, each over the datasets it shows; their
+    // openers, keys, locks and help come from their declarations.
+    const QList<SubPanel *> panels = {
+        pnlTabelaComp_ = new pnlTabelaComp(&dm->Componentes, this, p),
+        PainelDCB_ = new PainelDCB(&dm2->DCB, &dm->Componentes, p, this, p),
+        Panel9_ = new Panel9({dm->Componentes, dm->CompNome, dm->SinoNome}, this, p->BotPesqcomp, p),
+        PainelSinonimos_ = new PainelSinonimos({dm->Sinonimos, dm->Componentes, dm->SQLQuery1}, this, p),
+        PainelIncompat_ = new PainelIncompat(&dm->Incompat, &dm->Componentes, &dm->CompNome, this, p),
+        PainelItens_ = new PainelItens(&dm->ItensAss, &dm->Componentes, &dm->CompNome, this, p),
+        PainelFichaTecnica_ = new PainelFichaTecnica(&dm->Componentes, this, p),
+        PainelEspecificacoes_ = new PainelEspecificacoes(&dm->Ensaios, &dm->Componentes, this, Timer1, Timer3, p),
+        pnl_UltimaCompra_ = new pnl_UltimaCompra(
+            &dm->CDS_SQLDataSet1,
+            {p->botgradecomp, p->botsinonimos, p->BotIncompat, p->BitBtnUltimaCompra, p->BotItens, p->BotFichaTec},
+            p->BitBtnUltimaCompra, p->DBEdit1, p),
+        PainelLogin_ = new PainelLogin(this),
+    };
     PainelPesqComp_ = Panel9_->PainelPesqComp;
     PainelPesqSino_ = Panel9_->PainelPesqSino;
     PainelOpCompIncom_ = PainelIncompat_->pickList();
@@ -124,12 +126,9 @@ void TFormCadCaps::attach(TDM *dm, TDM2 *dm2)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(PopupMenu1->addAction(QStringLiteral("Ajuda")), &QAction::triggered, this,
             guard([] { help::openManual(); }));
-    for (const kit::PanelDeclaration &declaration :
-         {p->declaration(), pnlTabelaComp_->declaration(), PainelDCB_->declaration(), Panel9_->declaration(),
-          PainelSinonimos_->declaration(), PainelIncompat_->declaration(), PainelItens_->declaration(),
-          PainelFichaTecnica_->declaration(), PainelEspecificacoes_->declaration(), pnl_UltimaCompra_->declaration(),
-          PainelLogin_->declaration()})
-        kit::compose(declaration, m_keys, p, PopupMenu1);
+    kit::compose(p->declaration(), m_keys, p, PopupMenu1);
+    for (SubPanel *panel : panels)
+        kit::compose(panel->declaration(), m_keys, p, PopupMenu1);
     help::setManualOpener([this] { TForm2::openManual(&m_dm->Tutorial, &m_dm->SQLQueryTutorial, this); });
 
     // The sheet keeps the vehicle in edit state; the user may still move on.
