@@ -1,11 +1,11 @@
 #include "gui/kit/PanelDeclaration.h"
 
+#include "core/base/Error.h"
 #include "gui/base/ErrorReport.h"
 #include "gui/kit/KeyRouter.h"
 #include "gui/kit/SubPanel.h"
 
 #include <QPushButton>
-#include <stdexcept>
 
 namespace cadv::kit {
 
@@ -16,7 +16,8 @@ void compose(const PanelDeclaration &declaration, KeyRouter &keys, QWidget *butt
     if (!declaration.opener.isEmpty()) {
         auto *opener = buttons->findChild<QPushButton *>(declaration.opener);
         if (!opener || !declaration.open)
-            throw std::logic_error("panel opener missing: " + declaration.opener.toStdString());
+            throw Error(QStringLiteral("O botão \"%1\", que abre o painel \"%2\", não está na janela.")
+                            .arg(declaration.opener, declaration.panel ? declaration.panel->objectName() : QString()));
         QObject::connect(opener, &QPushButton::clicked, declaration.panel ? declaration.panel : buttons,
                          guard(declaration.open));
     }

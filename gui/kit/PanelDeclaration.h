@@ -52,10 +52,11 @@ struct PanelDeclaration {
     std::vector<HelpLine> help = {};
 };
 
-// Puts the panel of `declaration` into the window: its keys into `keys`, its opener (found among `buttons`' children by name;
-// a missing one is a fault of the program and throws) connected through
-// guard(), its help subjects declared with `menu` as the "Ajuda" menu; then
-// its parts the same way.
+// Puts the panel of `declaration` into the window: its keys into `keys`,
+// its opener (found among `buttons`' children by name; a missing one is a
+// fault of the program and throws Error) connected through guard(), its
+// help subjects declared with `menu` as the "Ajuda" menu; then its parts
+// the same way.
 void compose(const PanelDeclaration &declaration, KeyRouter &keys, QWidget *buttons, QMenu *menu);
 
 } // namespace kit
