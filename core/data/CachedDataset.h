@@ -4,6 +4,7 @@
 #include "core/data/ChangeResolver.h"
 #include "core/data/DatasetEvent.h"
 #include "core/data/MasterLink.h"
+#include "core/data/RowCache.h"
 #include "core/data/SavePolicy.h"
 #include "core/data/StatementBuilder.h"
 #include "core/firebird/Firebird.h"
@@ -54,7 +55,7 @@ class AbortPost {};
 // change log, so it never rides along with a later save.
 class SaveRefused : public Error {
 public:
-    enum class Kind { Insert, Update, Delete };
+    using Kind = ChangeKind;
     SaveRefused(Kind kind, fb::ServerFault fault, QString reason, QString detail);
     QString typeName() const override { return QStringLiteral("SaveRefused"); }
     Kind kind() const { return m_kind; }
@@ -132,9 +133,9 @@ public:
     // ---- state and data
     DatasetState state() const { return m_state; }
     bool isOpen() const { return m_state != DatasetState::Closed; }
-    bool isEmpty() const { return m_rows.empty(); }
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
-    int currentIndex() const { return m_current; } // -1 when empty or closed
+    bool isEmpty() const { return m_cache.empty(); }
+    int recordCount() const { return m_cache.size(); }
+    int currentIndex() const { return m_cache.current(); } // -1 when empty or closed
     const std::vector<fb::Column> &columns() const { return m_columns; }
     int fieldIndex(const QString &column) const; // -1 when absent
     int fieldIndexOrThrow(const QString &column) const;
@@ -161,8 +162,8 @@ public:
     void prior();
     void next();
     void last();
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    bool bof() const { return m_cache.bof(); }
+    bool eof() const { return m_cache.eof(); }
     // Goes to the row at `index` (views), with the scroll events.
     void moveTo(int index);
     bool locate(const QString &column, const Value &value);
@@ -277,21 +278,9 @@ Q_SIGNALS:
 
 private:
     friend class MasterLink;
-    struct CachedRow {
-        Row values;
-        std::optional<Row> original; // as read from the server; none for rows inserted here
-        bool modified = false;
-        quint64 sequence = 0;        // order of the pending change
-        bool unread = false;         // its deferred columns are still only on the server
-    };
-    struct DeletedRow {
-        Row original;
-        quint64 sequence;
-        std::vector<QueuedStatement> statements; // queued by the before-delete rule
-        bool unread = false;
-    };
+    using CachedRow = RowCache::CachedRow;
     ApplyResult applyLog(int maxErrors);
-    std::vector<LoggedChange> loggedChanges() const;
+    StatementBuilder statementBuilder() const;
     [[noreturn]] void handBack(const std::vector<Rejection> &rejections);
     // The listeners of an after-post or after-delete event, then the save
     // the policy declares; a refused save is told by onSaveRefused.
@@ -303,9 +292,14 @@ private:
     // first, then its own before-scroll rule.
     void leavingRow();
     void requireOpen() const;
+    bool changing() const { return m_state == DatasetState::Insert || m_state == DatasetState::Edit; }
     // False when the change could not be stored and is still on screen.
     bool endPendingChange();
     void scrollTo(int index, bool bof, bool eof);
+    // The cursor landed on `index` by a search: the move is heard.
+    void landOn(int index);
+    // The rows moved or went (views), then the cursor.
+    void rowsMoved();
     void fetchAll(std::vector<CachedRow> &into);
     // Reads the deferred columns of the row at `index` (the current one in
     // insert or edit: its edit buffer too). False when they could not be read.
@@ -313,11 +307,8 @@ private:
     bool isDeferred(int column) const;
     void resolveDeferred();
     void resolveOrder();
-    void revertRow(int index);
     void enterBrowse(std::vector<CachedRow> rows);
     void storeRow(); // validation + log + reposition
-    int placeInOrder(int index);
-    int compareRows(const Row &a, const Row &b) const;
     void writeControls();
     void setState(DatasetState s);
     Value convertFor(int column, const Value &v) const;
@@ -335,21 +326,12 @@ private:
     RowFinding m_finding;
     SavePolicy m_savePolicy;
     QStringList m_orderColumns;
-    std::vector<int> m_orderIndexes;
     QStringList m_deferred;
     std::vector<int> m_deferredIndexes; // of the last open; empty when read at open
 
     DatasetState m_state = DatasetState::Closed;
     std::vector<fb::Column> m_columns;
-    std::vector<CachedRow> m_rows;
-    std::vector<DeletedRow> m_deleted;
-    int m_current = -1;
-    bool m_bof = true;
-    bool m_eof = true;
-    Row m_editBuffer;        // the row being inserted or edited
-    Row m_editStart;         // its values when the change began
-    bool m_editUnread = false; // both still lack the deferred columns
-    quint64 m_sequence = 0;
+    RowCache m_cache;
     QStringList m_lastApplyErrors;
     std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
     MasterLink m_link;
