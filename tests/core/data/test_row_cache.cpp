@@ -8,12 +8,19 @@ namespace {
 
 using Row = RowCache::Row;
 
+RowCache::CachedRow stored(Row values)
+{
+    RowCache::CachedRow row;
+    row.values = std::move(values);
+    return row;
+}
+
 // Rows of (name, code), ordered by name as the server's collation orders text.
 RowCache cacheOf(const QStringList &names)
 {
     std::vector<RowCache::CachedRow> rows;
     for (qsizetype i = 0; i < names.size(); ++i)
-        rows.push_back({{names[i], QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'))}});
+        rows.push_back(stored({names[i], QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'))}));
     RowCache cache;
     cache.setOrder({0});
     cache.sortInOrder(rows);
@@ -108,7 +115,7 @@ TEST(RowCache, NearestAndExactSearchFollowTheServersTextOrder)
     EXPECT_EQ(cache.locate(1, QStringLiteral("000002")), 4) << "any column, in the cache's order";
 
     RowCache unordered;
-    unordered.reset({{{QStringLiteral("Gel")}}});
+    unordered.reset({stored({QStringLiteral("Gel")})});
     EXPECT_EQ(unordered.findNearest(QStringLiteral("Gel")), -1) << "no order, no nearest row";
     EXPECT_EQ(unordered.findKey({QStringLiteral("Gel")}), -1);
 }
@@ -119,7 +126,7 @@ TEST(RowCache, ExactKeyOverSeveralOrderColumns)
     std::vector<RowCache::CachedRow> rows;
     const std::pair<const char *, int> pages[] = {{"Cadastro", 2}, {"Busca", 1}, {"Cadastro", 1}, {"Busca", 3}};
     for (const auto &[subject, page] : pages)
-        rows.push_back({{QString::fromUtf8(subject), qint64(page)}});
+        rows.push_back(stored({QString::fromUtf8(subject), qint64(page)}));
     RowCache cache;
     cache.setOrder({0, 1});
     cache.sortInOrder(rows);
