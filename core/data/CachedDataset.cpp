@@ -2,7 +2,6 @@
 
 #include "core/data/ConnectionSetup.h"
 #include "core/data/FieldInput.h"
-#include "core/data/KeyedRead.h"
 #include "core/data/StatementBuilder.h"
 
 #include <algorithm>
@@ -81,19 +80,14 @@ Value CachedDataset::value(int column) const
 const Value &CachedDataset::valueAt(int row, int column) const
 {
     if (row == m_cache.current() && changing()) {
-        if (m_cache.bufferUnread() && isDeferred(column))
+        if (m_cache.bufferUnread() && m_deferred.contains(column))
             readDeferred(row, false);
         return m_cache.buffer().at(static_cast<size_t>(column));
     }
     const CachedRow &cached = m_cache.at(row);
-    if (cached.unread && isDeferred(column))
+    if (cached.unread && m_deferred.contains(column))
         readDeferred(row, false);
     return cached.values.at(static_cast<size_t>(column));
-}
-
-bool CachedDataset::isDeferred(int column) const
-{
-    return std::find(m_deferredIndexes.begin(), m_deferredIndexes.end(), column) != m_deferredIndexes.end();
 }
 
 bool CachedDataset::readDeferred(int index, bool mustRead) const
@@ -102,19 +96,10 @@ bool CachedDataset::readDeferred(int index, bool mustRead) const
     // the row has held it all along.
     if (!m_cache.unread(index))
         return true;
-    // Found by its key as stored: a changed key is not on the server yet.
-    const Row &stored = m_cache.storedValues(index);
-    QStringList read;
-    for (int c : m_deferredIndexes)
-        read << m_columns[static_cast<size_t>(c)].field;
-    std::vector<KeyValue> key;
-    for (const QString &name : m_keyColumns) {
-        const auto c = static_cast<size_t>(fieldIndex(name));
-        key.emplace_back(m_columns[c].field, stored[c]);
-    }
     Row values;
     try {
-        values = readByKey(*m_connection, tableName(), read, key);
+        // Found by its key as stored: a changed key is not on the server yet.
+        values = m_deferred.read(*m_connection, tableName(), m_cache.storedValues(index));
     } catch (const Error &) {
         // Shown empty for now and asked again next time; a save that would
         // write the column cannot go on without it.
@@ -122,7 +107,7 @@ bool CachedDataset::readDeferred(int index, bool mustRead) const
             throw;
         return false;
     }
-    const_cast<RowCache &>(m_cache).fillDeferred(index, m_deferredIndexes, values);
+    const_cast<RowCache &>(m_cache).fillDeferred(index, m_deferred.indexes(), values);
     return true;
 }
 
@@ -137,7 +122,7 @@ void CachedDataset::setValue(int column, const Value &v)
         throw DatasetError(kNotEditing);
     Value converted = convertFor(column, v);
     // The stored value first: the save compares against it.
-    if (m_cache.bufferUnread() && isDeferred(column))
+    if (m_cache.bufferUnread() && m_deferred.contains(column))
         readDeferred(m_cache.current(), true);
     m_cache.setBufferValue(column, std::move(converted));
     Q_EMIT rowChanged(m_cache.current());
@@ -161,12 +146,12 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
                                                  : *(own = std::make_unique<fb::Statement>(*tr, m_sql));
             stmt.bindAll(m_params);
             m_columns = stmt.outputs();
-            resolveDeferred();
+            m_deferred.resolve(m_columns, m_keyColumns, tableName());
             const size_t n = m_columns.size();
             std::vector<bool> skip(n, false);
-            for (int c : m_deferredIndexes)
+            for (int c : m_deferred.indexes())
                 skip[static_cast<size_t>(c)] = true;
-            const bool unread = !m_deferredIndexes.empty();
+            const bool unread = m_deferred.any();
             auto rs = stmt.open();
             while (rs->next()) {
                 CachedRow row;
@@ -182,22 +167,6 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into)
         tr->commit();
     });
     resolveOrder();
-}
-
-void CachedDataset::resolveDeferred()
-{
-    m_deferredIndexes.clear();
-    if (m_deferred.isEmpty() || m_keyColumns.isEmpty() || tableName().isEmpty())
-        return;
-    for (const QString &c : m_keyColumns) {
-        if (fieldIndex(c) < 0)
-            return;
-    }
-    for (const QString &c : m_deferred) {
-        const int i = fieldIndex(c);
-        if (i >= 0 && m_columns[static_cast<size_t>(i)].relation.compare(tableName(), Qt::CaseInsensitive) == 0)
-            m_deferredIndexes.push_back(i);
-    }
 }
 
 void CachedDataset::resolveOrder()
@@ -232,7 +201,7 @@ void CachedDataset::openWith(std::vector<fb::Column> columns, std::vector<Row> r
                                    .arg(columns.size()));
     }
     m_columns = std::move(columns);
-    m_deferredIndexes.clear();
+    m_deferred.clear();
     resolveOrder();
     std::vector<CachedRow> cached(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -794,52 +763,6 @@ void CachedDataset::followMaster()
 bool CachedDataset::followsMaster() const
 {
     return m_link.follows(*this);
-}
-
-// ---------------------------------------------------------------- plain queries
-
-bool PlainQuery::run(const QString &sql, const std::vector<Value> &params)
-{
-    m_row.reset();
-    m_columns.clear();
-    m_connection->run([&](fb::Attachment &att) {
-        auto tr = att.startTransaction();
-        {
-            fb::Statement stmt(*tr, sql);
-            stmt.bindAll(params);
-            m_columns = stmt.outputs();
-            auto rs = stmt.open();
-            if (rs->next()) {
-                std::vector<Value> row;
-                for (size_t i = 0; i < m_columns.size(); ++i)
-                    row.push_back(rs->value(static_cast<int>(i)));
-                m_row = std::move(row);
-            }
-        }
-        tr->commit();
-    });
-    return m_row.has_value();
-}
-
-Value PlainQuery::value(int column) const
-{
-    if (!m_row)
-        return std::monostate{};
-    return m_row->at(static_cast<size_t>(column));
-}
-
-Value PlainQuery::value(const QString &column) const
-{
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
-            return value(static_cast<int>(i));
-    }
-    throw DatasetError(QStringLiteral("Field '%1' not found").arg(column));
-}
-
-quint64 executeDirect(DatabaseConnection &connection, const QString &sql, const std::vector<Value> &params)
-{
-    return connection.run([&](fb::Attachment &att) { return att.executeCommitted(sql, params); });
 }
 
 } // namespace cadv

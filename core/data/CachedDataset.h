@@ -2,8 +2,10 @@
 
 #include "core/base/Error.h"
 #include "core/data/ChangeResolver.h"
+#include "core/data/DeferredColumns.h"
 #include "core/data/DatasetEvent.h"
 #include "core/data/MasterLink.h"
+#include "core/data/PlainQuery.h"
 #include "core/data/RowCache.h"
 #include "core/data/SavePolicy.h"
 #include "core/data/StatementBuilder.h"
@@ -128,7 +130,7 @@ public:
     // Columns an open leaves on the server (the technical sheet): a row's are
     // read by its key when first asked for, and a save writes them only when
     // they changed. Needs key columns; without them they are read at open.
-    void setDeferredColumns(const QStringList &columns) { m_deferred = columns; }
+    void setDeferredColumns(const QStringList &columns) { m_deferred.declare(columns); }
 
     // ---- state and data
     DatasetState state() const { return m_state; }
@@ -304,8 +306,6 @@ private:
     // Reads the deferred columns of the row at `index` (the current one in
     // insert or edit: its edit buffer too). False when they could not be read.
     bool readDeferred(int index, bool mustRead) const;
-    bool isDeferred(int column) const;
-    void resolveDeferred();
     void resolveOrder();
     void enterBrowse(std::vector<CachedRow> rows);
     void storeRow(); // validation + log + reposition
@@ -326,8 +326,7 @@ private:
     RowFinding m_finding;
     SavePolicy m_savePolicy;
     QStringList m_orderColumns;
-    QStringList m_deferred;
-    std::vector<int> m_deferredIndexes; // of the last open; empty when read at open
+    DeferredColumns m_deferred; // resolved by the last open; none when read at open
 
     DatasetState m_state = DatasetState::Closed;
     std::vector<fb::Column> m_columns;
@@ -348,25 +347,5 @@ public:
 private:
     CachedDataset &m_ds;
 };
-
-// A query run for its first row: close, set the text, open, read.
-class PlainQuery {
-public:
-    explicit PlainQuery(DatabaseConnection *connection) : m_connection(connection) {}
-    // Runs `sql` and keeps its first row (none when the query returned no row).
-    bool run(const QString &sql, const std::vector<Value> &params = {});
-    bool hasRow() const { return m_row.has_value(); }
-    Value value(const QString &column) const;
-    Value value(int column) const;
-
-private:
-    DatabaseConnection *m_connection;
-    std::vector<fb::Column> m_columns;
-    std::optional<std::vector<Value>> m_row;
-};
-
-// A statement run at once in a transaction of its own, committed when it
-// succeeds. Returns the rows it touched.
-quint64 executeDirect(DatabaseConnection &connection, const QString &sql, const std::vector<Value> &params = {});
 
 } // namespace cadv
