@@ -130,20 +130,24 @@ void CachedDataset::setValue(int column, const Value &v)
 
 // ---------------------------------------------------------------- open/close
 
-void CachedDataset::fetchAll(std::vector<CachedRow> &into)
+void CachedDataset::fetchAll(std::vector<CachedRow> &into, bool again)
 {
     if (!m_connection)
         throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
     m_connection->run([&](fb::Attachment &att) {
         into.clear();
+        into.reserve(static_cast<size_t>(recordCount()));
         // The lists reopened on every move only read: a read-only transaction
         // ends without the server writing its state down.
         auto tr = att.startTransaction(m_keepPrepared ? fb::Attachment::Access::ReadOnly
                                                       : fb::Attachment::Access::ReadWrite);
         {
+            // A re-read (after every save of the vehicles) runs the select
+            // the open prepared again: kept from the first re-read on.
+            const bool keep = m_keepPrepared || again;
             std::unique_ptr<fb::Statement> own;
-            fb::Statement &stmt = m_keepPrepared ? att.prepared(*tr, m_sql)
-                                                 : *(own = std::make_unique<fb::Statement>(*tr, m_sql));
+            fb::Statement &stmt = keep ? att.prepared(*tr, m_sql)
+                                       : *(own = std::make_unique<fb::Statement>(*tr, m_sql));
             stmt.bindAll(m_params);
             m_columns = stmt.outputs();
             m_deferred.resolve(m_columns, m_keyColumns, tableName());
@@ -185,7 +189,7 @@ void CachedDataset::open()
     if (m_state != DatasetState::Closed)
         return;
     std::vector<CachedRow> rows;
-    fetchAll(rows);
+    fetchAll(rows, false);
     enterBrowse(std::move(rows));
 }
 
@@ -698,7 +702,7 @@ void CachedDataset::refresh()
     if (pendingChanges() > 0)
         throw DatasetError(kMustApply);
     std::vector<CachedRow> rows;
-    fetchAll(rows);
+    fetchAll(rows, true);
     // Rows other workstations added or removed ahead of the current one
     // must not swap the row the user was on for another.
     std::vector<int> keys;

@@ -302,7 +302,8 @@ private:
     void landOn(int index);
     // The rows moved or went (views), then the cursor.
     void rowsMoved();
-    void fetchAll(std::vector<CachedRow> &into);
+    // `again`: a re-read of the open rows.
+    void fetchAll(std::vector<CachedRow> &into, bool again);
     // Reads the deferred columns of the row at `index` (the current one in
     // insert or edit: its edit buffer too). False when they could not be read.
     bool readDeferred(int index, bool mustRead) const;
