@@ -157,23 +157,13 @@ void CachedDataset::fetchAll(std::vector<CachedRow> &into, bool again)
                 skip[static_cast<size_t>(c)] = true;
             const bool unread = m_deferred.any();
             auto rs = stmt.open();
-            Row read(n);
             while (rs->next()) {
+                CachedRow row;
+                row.values.reserve(n);
                 // A deferred column's contents are never fetched here: that
                 // would cost two round trips a row.
                 for (size_t i = 0; i < n; ++i)
-                    read[i] = skip[i] ? Value() : rs->value(static_cast<int>(i));
-                CachedRow row;
-                // A re-read finds most rows as they were: the row it holds
-                // shares their values instead of keeping a copy of its own.
-                const int at = static_cast<int>(into.size());
-                const bool same = again && at < m_cache.size() && m_cache.holdsExactly(at, read);
-                if (same) {
-                    row.values = m_cache.at(at).values;
-                } else {
-                    row.values = std::move(read);
-                    read = Row(n);
-                }
+                    row.values.push_back(skip[i] ? Value() : rs->value(static_cast<int>(i)));
                 row.unread = unread;
                 into.push_back(std::move(row));
             }

@@ -3,7 +3,6 @@
 #include "core/data/TextOrder.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace cadv {
 
@@ -25,20 +24,6 @@ qint64 rowHeapBytes(const RowCache::Row &row)
     for (const Value &v : row)
         bytes += valueHeapBytes(v);
     return bytes;
-}
-
-bool identical(const Value &a, const Value &b)
-{
-    if (a.index() != b.index())
-        return false;
-    if (auto d = std::get_if<double>(&a))
-        return std::bit_cast<quint64>(*d) == std::bit_cast<quint64>(std::get<double>(b));
-    if (auto x = std::get_if<Decimal>(&a))
-        return x->scale == std::get<Decimal>(b).scale && x->units == std::get<Decimal>(b).units;
-    if (auto t = std::get_if<QDateTime>(&a))
-        return *t == std::get<QDateTime>(b) && t->timeSpec() == std::get<QDateTime>(b).timeSpec() &&
-            t->offsetFromUtc() == std::get<QDateTime>(b).offsetFromUtc();
-    return a == b;
 }
 
 } // namespace
@@ -90,12 +75,6 @@ int RowCache::placeInOrder(int index)
                                    [&](const CachedRow &other) { return compareRows(other.values, row.values) <= 0; });
     it = m_rows.insert(it, std::move(row));
     return static_cast<int>(it - m_rows.begin());
-}
-
-bool RowCache::holdsExactly(int index, const Row &values) const
-{
-    const Row &row = at(index).values;
-    return row.size() == values.size() && std::equal(row.begin(), row.end(), values.begin(), identical);
 }
 
 const RowCache::Row &RowCache::storedValues(int index) const

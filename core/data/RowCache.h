@@ -48,9 +48,6 @@ public:
     int size() const { return static_cast<int>(m_rows.size()); }
     bool empty() const { return m_rows.empty(); }
     const CachedRow &at(int index) const { return m_rows.at(static_cast<size_t>(index)); }
-    // The row at `index` holds these very values: of the same types, with
-    // the same scales, zones and bits.
-    bool holdsExactly(int index, const Row &values) const;
     // The row as the server holds it: what finds it there.
     const Row &storedValues(int index) const;
     // Estimated heap held by the rows.
