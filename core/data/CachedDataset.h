@@ -2,8 +2,11 @@
 
 #include "core/base/Error.h"
 #include "core/data/ChangeResolver.h"
+#include "core/data/DeferredColumns.h"
 #include "core/data/DatasetEvent.h"
 #include "core/data/MasterLink.h"
+#include "core/data/PlainQuery.h"
+#include "core/data/RowCache.h"
 #include "core/data/SavePolicy.h"
 #include "core/data/StatementBuilder.h"
 #include "core/firebird/Firebird.h"
@@ -54,7 +57,7 @@ class AbortPost {};
 // change log, so it never rides along with a later save.
 class SaveRefused : public Error {
 public:
-    enum class Kind { Insert, Update, Delete };
+    using Kind = ChangeKind;
     SaveRefused(Kind kind, fb::ServerFault fault, QString reason, QString detail);
     QString typeName() const override { return QStringLiteral("SaveRefused"); }
     Kind kind() const { return m_kind; }
@@ -127,14 +130,14 @@ public:
     // Columns an open leaves on the server (the technical sheet): a row's are
     // read by its key when first asked for, and a save writes them only when
     // they changed. Needs key columns; without them they are read at open.
-    void setDeferredColumns(const QStringList &columns) { m_deferred = columns; }
+    void setDeferredColumns(const QStringList &columns) { m_deferred.declare(columns); }
 
     // ---- state and data
     DatasetState state() const { return m_state; }
     bool isOpen() const { return m_state != DatasetState::Closed; }
-    bool isEmpty() const { return m_rows.empty(); }
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
-    int currentIndex() const { return m_current; } // -1 when empty or closed
+    bool isEmpty() const { return m_cache.empty(); }
+    int recordCount() const { return m_cache.size(); }
+    int currentIndex() const { return m_cache.current(); } // -1 when empty or closed
     const std::vector<fb::Column> &columns() const { return m_columns; }
     int fieldIndex(const QString &column) const; // -1 when absent
     int fieldIndexOrThrow(const QString &column) const;
@@ -161,8 +164,8 @@ public:
     void prior();
     void next();
     void last();
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    bool bof() const { return m_cache.bof(); }
+    bool eof() const { return m_cache.eof(); }
     // Goes to the row at `index` (views), with the scroll events.
     void moveTo(int index);
     bool locate(const QString &column, const Value &value);
@@ -277,21 +280,9 @@ Q_SIGNALS:
 
 private:
     friend class MasterLink;
-    struct CachedRow {
-        Row values;
-        std::optional<Row> original; // as read from the server; none for rows inserted here
-        bool modified = false;
-        quint64 sequence = 0;        // order of the pending change
-        bool unread = false;         // its deferred columns are still only on the server
-    };
-    struct DeletedRow {
-        Row original;
-        quint64 sequence;
-        std::vector<QueuedStatement> statements; // queued by the before-delete rule
-        bool unread = false;
-    };
+    using CachedRow = RowCache::CachedRow;
     ApplyResult applyLog(int maxErrors);
-    std::vector<LoggedChange> loggedChanges() const;
+    StatementBuilder statementBuilder() const;
     [[noreturn]] void handBack(const std::vector<Rejection> &rejections);
     // The listeners of an after-post or after-delete event, then the save
     // the policy declares; a refused save is told by onSaveRefused.
@@ -303,21 +294,22 @@ private:
     // first, then its own before-scroll rule.
     void leavingRow();
     void requireOpen() const;
+    bool changing() const { return m_state == DatasetState::Insert || m_state == DatasetState::Edit; }
     // False when the change could not be stored and is still on screen.
     bool endPendingChange();
     void scrollTo(int index, bool bof, bool eof);
-    void fetchAll(std::vector<CachedRow> &into);
+    // The cursor landed on `index` by a search: the move is heard.
+    void landOn(int index);
+    // The rows moved or went (views), then the cursor.
+    void rowsMoved();
+    // `again`: a re-read of the open rows.
+    void fetchAll(std::vector<CachedRow> &into, bool again);
     // Reads the deferred columns of the row at `index` (the current one in
     // insert or edit: its edit buffer too). False when they could not be read.
     bool readDeferred(int index, bool mustRead) const;
-    bool isDeferred(int column) const;
-    void resolveDeferred();
     void resolveOrder();
-    void revertRow(int index);
     void enterBrowse(std::vector<CachedRow> rows);
     void storeRow(); // validation + log + reposition
-    int placeInOrder(int index);
-    int compareRows(const Row &a, const Row &b) const;
     void writeControls();
     void setState(DatasetState s);
     Value convertFor(int column, const Value &v) const;
@@ -335,21 +327,11 @@ private:
     RowFinding m_finding;
     SavePolicy m_savePolicy;
     QStringList m_orderColumns;
-    std::vector<int> m_orderIndexes;
-    QStringList m_deferred;
-    std::vector<int> m_deferredIndexes; // of the last open; empty when read at open
+    DeferredColumns m_deferred; // resolved by the last open; none when read at open
 
     DatasetState m_state = DatasetState::Closed;
     std::vector<fb::Column> m_columns;
-    std::vector<CachedRow> m_rows;
-    std::vector<DeletedRow> m_deleted;
-    int m_current = -1;
-    bool m_bof = true;
-    bool m_eof = true;
-    Row m_editBuffer;        // the row being inserted or edited
-    Row m_editStart;         // its values when the change began
-    bool m_editUnread = false; // both still lack the deferred columns
-    quint64 m_sequence = 0;
+    RowCache m_cache;
     QStringList m_lastApplyErrors;
     std::vector<std::pair<QObject *, std::function<void()>>> m_writers;
     MasterLink m_link;
@@ -366,25 +348,5 @@ public:
 private:
     CachedDataset &m_ds;
 };
-
-// A query run for its first row: close, set the text, open, read.
-class PlainQuery {
-public:
-    explicit PlainQuery(DatabaseConnection *connection) : m_connection(connection) {}
-    // Runs `sql` and keeps its first row (none when the query returned no row).
-    bool run(const QString &sql, const std::vector<Value> &params = {});
-    bool hasRow() const { return m_row.has_value(); }
-    Value value(const QString &column) const;
-    Value value(int column) const;
-
-private:
-    DatabaseConnection *m_connection;
-    std::vector<fb::Column> m_columns;
-    std::optional<std::vector<Value>> m_row;
-};
-
-// A statement run at once in a transaction of its own, committed when it
-// succeeds. Returns the rows it touched.
-quint64 executeDirect(DatabaseConnection &connection, const QString &sql, const std::vector<Value> &params = {});
 
 } // namespace cadv

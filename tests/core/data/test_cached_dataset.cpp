@@ -382,6 +382,18 @@ TEST_F(CachedDatasetTest, RefreshKeepsTheCurrentRowByItsKey)
     EXPECT_FALSE(a.isOpen());
 }
 
+TEST_F(CachedDatasetTest, EveryRefreshShowsWhatAnotherWorkstationChangedInPlace)
+{
+    auto mine = synonyms(a);
+    for (const char *group : {"XYZ", "VE", "VEI"}) {
+        executeDirect(b, QStringLiteral("update SINONIMO set GRUPO = ? where APELIDO = 'Gel base'"),
+                      {QString::fromLatin1(group)});
+        mine->refresh();
+        EXPECT_EQ(valueToString(mine->valueAt(1, 2)), QString::fromLatin1(group));
+        EXPECT_EQ(valueToString(mine->valueAt(0, 2)), QStringLiteral("VEI")) << "the rows around it as they were";
+    }
+}
+
 TEST_F(CachedDatasetTest, NumbersAreKeptExactly)
 {
     auto &att = db.attachment();
