@@ -191,14 +191,19 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the run's own unit
+            // With repetitions the median stands for the figure: one quiet or
+            // busy repetition on a shared machine moves a ratio by a tenth.
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred && !medians.count(r.run_name.str()))
+                times[r.run_name.str()] = r.GetAdjustedRealTime(); // in the run's own unit
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[r.run_name.str()] = medians[r.run_name.str()] = r.GetAdjustedRealTime();
             for (const auto &[name, counter] : r.counters)
                 counters[r.benchmark_name() + "/" + name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> medians;
     std::map<std::string, double> counters;
 };
 
